@@ -1,0 +1,42 @@
+# tervik: the language module and everything around it.
+#   make          build and leave the release files in dist/
+#   make test     every test: the real DLL under Wine, the native build under sanitizers
+#   make demo     the host tool on the sample data
+#   make bench    the benchmark against the system functions (under Wine)
+#   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
+#   make soak     the long thread and load/unload runs
+# Each installs what is missing and builds first.
+
+SHELL       := /bin/bash
+WIN         := build/win
+NATIVE      := build/native
+FUZZ        := build/fuzz
+JOBS        ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build native dist test demo bench fuzz fuzz-build soak clean
+
+all: dist
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WIN) -j $(JOBS)
+
+native: deps
+	@cmake -S . -B $(NATIVE) -DTERVIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(NATIVE) -j $(JOBS)
+
+dist: build
+	@scripts/make-dist.sh $(WIN) dist
+
+test: build native
+	@scripts/run-tests.sh $(WIN) $(NATIVE)
+
+demo: build
+	@scripts/demo.sh
+
+clean:
+	rm -rf build dist

@@ -1,0 +1,22 @@
+# The native build: the tables and algorithms as a static library, with the
+# platform layer's stand-ins, for sanitizers and fuzzing.
+
+if(TERVIK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(langfunc STATIC ${LANGFUNC_CORE_SOURCES} ${PROJECT_SOURCE_DIR}/src/platform/platform_native.cpp)
+target_include_directories(langfunc PUBLIC ${PROJECT_SOURCE_DIR}/src/module ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(langfunc PUBLIC LANGFUNC_BUILD)
+target_compile_options(langfunc PRIVATE ${TERVIK_WARNINGS})
+
+if(TERVIK_TESTS)
+  add_subdirectory(${TERVIK_GTEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  find_package(Threads REQUIRED)
+  add_subdirectory(tests/native)
+endif()
+
+if(TERVIK_FUZZ AND EXISTS ${PROJECT_SOURCE_DIR}/fuzz/CMakeLists.txt)
+  add_subdirectory(fuzz)
+endif()

@@ -1,0 +1,83 @@
+# The Windows build: tervik.dll, its import libraries, the host tool and the
+# tests, all run under Wine through the generated wine-run script.
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+
+# Programs other than the DLL link their runtime statically, so that a copy of
+# tervik.exe and tervik.dll is all a machine needs.
+set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -static")
+
+get_filename_component(build_root ${CMAKE_BINARY_DIR} DIRECTORY)
+set(TERVIK_WINEPREFIX ${build_root}/wineprefix CACHE PATH "Private Wine prefix of the build tree")
+configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-env.in ${CMAKE_BINARY_DIR}/wine-env @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# --- tervik.dll -------------------------------------------------------------
+set(TERVIK_DEF ${PROJECT_SOURCE_DIR}/src/module/tervik.def)
+add_library(tervik SHARED
+  ${LANGFUNC_CORE_SOURCES}
+  ${PROJECT_SOURCE_DIR}/src/module/entry.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/platform_win32.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/freestanding.cpp
+  ${TERVIK_DEF})
+set_target_properties(tervik PROPERTIES
+  PREFIX ""
+  OUTPUT_NAME tervik
+  # CMake's own import library comes from the undecorated .def and is of no
+  # use to a C caller; the real one is made below.
+  ARCHIVE_OUTPUT_NAME tervik-undecorated)
+target_include_directories(tervik PRIVATE ${PROJECT_SOURCE_DIR}/src/module)
+target_compile_definitions(tervik PRIVATE LANGFUNC_BUILD _WIN32_WINNT=0x0600)
+target_compile_options(tervik PRIVATE ${TERVIK_WARNINGS}
+  -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -fno-stack-protector -fno-threadsafe-statics -msse2)
+target_link_options(tervik PRIVATE
+  -nostdlib -nostartfiles
+  -Wl,-e,_DllEntryPoint@12
+  -Wl,--no-insert-timestamp
+  -Wl,--disable-stdcall-fixup)
+target_link_libraries(tervik PRIVATE kernel32 gcc)
+
+# --- import libraries ---------------------------------------------------------
+# The decorated .def (Name@N @ordinal) gives the import library the stdcall
+# symbols that a C caller links against; -k imports them by the undecorated
+# names that the DLL exports.
+set(TERVIK_IMPORT_DEF ${CMAKE_BINARY_DIR}/lib/tervik-import.def)
+set(TERVIK_IMPORT_LIB ${CMAKE_BINARY_DIR}/lib/libtervik.dll.a)
+set(TERVIK_MSVC_LIB ${CMAKE_BINARY_DIR}/lib/tervik.lib)
+find_program(TERVIK_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
+set(import_outputs ${TERVIK_IMPORT_LIB})
+set(import_commands
+  COMMAND ${CMAKE_COMMAND} -DIN=${TERVIK_DEF} -DOUT=${TERVIK_IMPORT_DEF} -P ${PROJECT_SOURCE_DIR}/cmake/decorate-def.cmake
+  COMMAND ${CMAKE_DLLTOOL} -k -d ${TERVIK_IMPORT_DEF} -D tervik.dll -l ${TERVIK_IMPORT_LIB})
+if(TERVIK_LLVM_DLLTOOL)
+  list(APPEND import_outputs ${TERVIK_MSVC_LIB})
+  list(APPEND import_commands
+    COMMAND ${TERVIK_LLVM_DLLTOOL} -m i386 -k -d ${TERVIK_IMPORT_DEF} -D tervik.dll -l ${TERVIK_MSVC_LIB})
+endif()
+add_custom_command(OUTPUT ${import_outputs} ${TERVIK_IMPORT_DEF}
+  ${import_commands}
+  DEPENDS ${TERVIK_DEF} ${PROJECT_SOURCE_DIR}/cmake/decorate-def.cmake
+  COMMENT "Import libraries for tervik.dll")
+add_custom_target(tervik_import_lib ALL DEPENDS ${import_outputs})
+add_dependencies(tervik_import_lib tervik)
+
+add_library(tervik_import INTERFACE)
+add_dependencies(tervik_import tervik_import_lib)
+target_link_libraries(tervik_import INTERFACE ${TERVIK_IMPORT_LIB})
+target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/module)
+
+# --- host tool -----------------------------------------------------------------
+if(EXISTS ${PROJECT_SOURCE_DIR}/tool/CMakeLists.txt)
+  add_subdirectory(tool)
+endif()
+
+# --- tests -----------------------------------------------------------------------
+if(TERVIK_TESTS)
+  add_subdirectory(${TERVIK_GTEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_subdirectory(tests/win)
+endif()

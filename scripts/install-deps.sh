@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need and this machine lacks:
+# CMake, the native compiler, mingw-w64 for i686, 32-bit Wine, GoogleTest's
+# sources, clang with libFuzzer, zip.  Uses apt-get as root, through sudo
+# otherwise, and names the packages when neither is possible.
+set -euo pipefail
+
+missing=()
+need() { # need PACKAGE TEST...
+    local package=$1; shift
+    "$@" >/dev/null 2>&1 || missing+=("$package")
+}
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+need cmake                      command -v cmake
+need make                       command -v make
+need g++                        command -v g++
+need g++-mingw-w64-i686-posix   command -v i686-w64-mingw32-g++-posix
+need mingw-w64-i686-dev         test -f /usr/share/mingw-w64/include/windows.h
+need binutils-mingw-w64-i686    command -v i686-w64-mingw32-dlltool
+need wine                       command -v wine
+need wine32:i386                installed wine32:i386
+need googletest                 test -f /usr/src/googletest/CMakeLists.txt
+need clang                      command -v clang++
+need libclang-rt-dev            installed libclang-rt-dev
+need llvm                       command -v llvm-dlltool
+need zip                        command -v zip
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "tervik: installing ${missing[*]}" >&2
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    as_root=(sudo)
+else
+    echo "tervik: these packages are missing: ${missing[*]}" >&2
+    echo "tervik: as root, run: dpkg --add-architecture i386 && apt-get update && apt-get install ${missing[*]}" >&2
+    exit 1
+fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

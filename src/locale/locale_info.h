@@ -1,0 +1,23 @@
+// LocaleInfoTable: the locale strings of the module's one locale, Lithuanian.
+#ifndef LANGFUNC_LOCALE_INFO_H
+#define LANGFUNC_LOCALE_INFO_H
+
+#include "../module/types.h"
+
+namespace langfunc {
+
+// 110 zero-terminated Windows-1257 strings: index 0..89 answer LCTYPE
+// 0x01..0x5A, index 90..109 answer LCTYPE 0x1001..0x1014.
+constexpr int kLocaleInfoCount = 110;
+extern const char* const LocaleInfoTable[kLocaleInfoCount];
+
+// The string that answers `type` (bit 31 already cleared), or null when the
+// type lies outside both runs.
+const char* LocaleInfoEntry(LCTYPE type);
+
+// LOCALE_IDEFAULTANSICODEPAGE, read by the code page conversions.
+constexpr LCTYPE kLocaleDefaultAnsiCodePage = 0x1004;
+
+}  // namespace langfunc
+
+#endif

@@ -1,0 +1,27 @@
+#include "lifetime.h"
+
+#include "../codepage/reverse_code_page_table.h"
+
+namespace langfunc {
+
+// 0 when the image is mapped.  The loader delivers attach and detach one at a
+// time, so the counter needs no lock.  A detach without a matching attach
+// leaves it above zero and so releases nothing.
+constinit static int32_t initialization_counter = 0;
+
+void InitializeModule()
+{
+    --initialization_counter;
+}
+
+void FinalizeModule()
+{
+    if (++initialization_counter == 0) ReleaseReverseCodePageTable();
+}
+
+int32_t InitializationCounter()
+{
+    return initialization_counter;
+}
+
+}  // namespace langfunc

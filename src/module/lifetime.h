@@ -1,0 +1,21 @@
+// Load and unload of the module's own state.
+#ifndef LANGFUNC_LIFETIME_H
+#define LANGFUNC_LIFETIME_H
+
+#include <stdint.h>
+
+namespace langfunc {
+
+// Process attach: counts down the initialization counter; builds nothing.
+void InitializeModule();
+
+// Process detach: counts the initialization counter back up and, when it
+// reaches zero, releases the reverse code page table if it was built.
+void FinalizeModule();
+
+// The counter itself, for tests.
+int32_t InitializationCounter();
+
+}  // namespace langfunc
+
+#endif

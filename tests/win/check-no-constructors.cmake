@@ -1,0 +1,10 @@
+# Fails when tervik.dll holds a static constructor or destructor.
+execute_process(COMMAND ${NM} ${DLL} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${DLL}")
+endif()
+string(REGEX MATCHALL "[^\n]*(_GLOBAL__sub_[ID]_|__cxa_atexit|_atexit)[^\n]*" found "${symbols}")
+if(found)
+  message(FATAL_ERROR "static initialisation in tervik.dll:\n${found}")
+endif()
+message(STATUS "no static constructors in ${DLL}")

@@ -1,0 +1,183 @@
+// The module frame on the real loader: the export directory, the import
+// directory, the entry point and the stdcall discipline of every export.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "langfunc.h"
+#include "stdcall_probe.h"
+
+using tervik_test::probe_stdcall;
+
+namespace {
+
+char scratch_a[64] = "abc";
+
+struct Export {
+    const char* name;
+    WORD ordinal;
+    std::vector<std::uint32_t> args;  // benign arguments, one 32-bit slot each
+};
+
+std::uint32_t address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+const std::vector<Export>& exports()
+{
+    static const std::vector<Export> table = {
+        {"GetANSICharset", 3, {}},
+        {"GetUserDefaultLangID", 9, {}},
+        {"GetSystemDefaultLangID", 10, {}},
+        {"GetLocaleInfoA", 11, {0x0427, 0x02, address(scratch_a), sizeof scratch_a}},
+    };
+    return table;
+}
+
+class ModuleFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module = LoadLibraryA("tervik.dll");
+        ASSERT_NE(module, nullptr);
+        base = reinterpret_cast<const unsigned char*>(module);
+        auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    }
+    void TearDown() override { FreeLibrary(module); }
+
+    template <typename T>
+    const T* at(DWORD rva) const { return reinterpret_cast<const T*>(base + rva); }
+    const IMAGE_DATA_DIRECTORY& directory(int index) const { return nt->OptionalHeader.DataDirectory[index]; }
+
+    HMODULE module = nullptr;
+    const unsigned char* base = nullptr;
+    const IMAGE_NT_HEADERS32* nt = nullptr;
+};
+
+TEST_F(ModuleFrame, ExportDirectoryNamesTheModuleAndPinsEveryNameToItsOrdinal)
+{
+    auto* dir = at<IMAGE_EXPORT_DIRECTORY>(directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
+    EXPECT_STREQ(at<char>(dir->Name), "tervik.dll");
+    WORD lowest = 0xFFFF;
+    for (const auto& e : exports()) lowest = std::min(lowest, e.ordinal);
+    EXPECT_EQ(dir->Base, lowest);
+    ASSERT_EQ(dir->NumberOfNames, exports().size());
+
+    auto* names = at<DWORD>(dir->AddressOfNames);
+    auto* ordinals = at<WORD>(dir->AddressOfNameOrdinals);
+    std::set<std::string> seen;
+    for (DWORD i = 0; i < dir->NumberOfNames; ++i) {
+        const std::string name = at<char>(names[i]);
+        seen.insert(name);
+        const WORD ordinal = static_cast<WORD>(ordinals[i] + dir->Base);
+        bool known = false;
+        for (const auto& e : exports()) {
+            if (name == e.name) {
+                known = true;
+                EXPECT_EQ(ordinal, e.ordinal) << name;
+            }
+        }
+        EXPECT_TRUE(known) << "unexpected export " << name;
+        EXPECT_EQ(name.find('@'), std::string::npos) << name;
+        EXPECT_NE(name[0], '_') << name;
+    }
+    EXPECT_EQ(seen.size(), exports().size());
+}
+
+TEST_F(ModuleFrame, ImportByNameAndByOrdinalReachTheSameCode)
+{
+    for (const auto& e : exports()) {
+        FARPROC by_name = GetProcAddress(module, e.name);
+        FARPROC by_ordinal = GetProcAddress(module, MAKEINTRESOURCEA(e.ordinal));
+        ASSERT_NE(by_name, nullptr) << e.name;
+        EXPECT_EQ(by_name, by_ordinal) << e.name;
+    }
+}
+
+TEST_F(ModuleFrame, TheImportLibraryResolvesToThisModule)
+{
+    auto same = [&](const void* imported, const char* name) {
+        EXPECT_EQ(imported, reinterpret_cast<const void*>(GetProcAddress(module, name))) << name;
+    };
+    same(reinterpret_cast<const void*>(&GetLocaleInfoA), "GetLocaleInfoA");
+    same(reinterpret_cast<const void*>(&GetANSICharset), "GetANSICharset");
+}
+
+TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndAskNothingOfTheMachine)
+{
+    // What the library may ask of the system: string length, heap storage and
+    // the one-time guard.  Nothing for locale data, code pages, the registry
+    // or other modules.
+    const std::set<std::string> allowed = {"lstrlenA", "GetProcessHeap", "HeapAlloc", "HeapFree",
+                                           "InitOnceExecuteOnce"};
+    auto* desc = at<IMAGE_IMPORT_DESCRIPTOR>(directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
+    int dlls = 0;
+    for (; desc->Name != 0; ++desc, ++dlls) {
+        EXPECT_EQ(_stricmp(at<char>(desc->Name), "kernel32.dll"), 0) << at<char>(desc->Name);
+        for (auto* thunk = at<IMAGE_THUNK_DATA32>(desc->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk) {
+            ASSERT_FALSE(IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal));
+            const char* name = at<IMAGE_IMPORT_BY_NAME>(thunk->u1.AddressOfData)->Name;
+            EXPECT_TRUE(allowed.count(name)) << "imports " << name;
+        }
+    }
+    EXPECT_EQ(dlls, 1);
+    EXPECT_EQ(directory(IMAGE_DIRECTORY_ENTRY_TLS).VirtualAddress, 0u) << "no thread-local storage";
+}
+
+TEST_F(ModuleFrame, EveryExportRemovesExactlyItsArgumentBytes)
+{
+    for (const auto& e : exports()) {
+        auto result = probe_stdcall(reinterpret_cast<const void*>(GetProcAddress(module, e.name)),
+                                    e.args.data(), static_cast<std::uint32_t>(e.args.size()));
+        EXPECT_EQ(result.stack_moved, 0) << e.name << " with " << e.args.size() * 4 << " argument bytes";
+    }
+}
+
+TEST_F(ModuleFrame, IdentityValuesInTheResultRegister)
+{
+    auto call = [&](const char* name) {
+        return probe_stdcall(reinterpret_cast<const void*>(GetProcAddress(module, name)), nullptr, 0).value;
+    };
+    EXPECT_EQ(call("GetANSICharset"), 0x000000BAu);
+    EXPECT_EQ(call("GetUserDefaultLangID") & 0xFFFF, 0x0427u);
+    EXPECT_EQ(call("GetSystemDefaultLangID") & 0xFFFF, 0x0427u);
+}
+
+TEST_F(ModuleFrame, EntryPointReturnsOneForEveryNotification)
+{
+    // Process attach and detach already went through the loader in SetUp and
+    // TearDown of every test; here the entry is called directly as well.
+    const void* entry = base + nt->OptionalHeader.AddressOfEntryPoint;
+    for (std::uint32_t reason : {DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_ATTACH, DLL_PROCESS_DETACH}) {
+        const std::uint32_t args[] = {address(module), reason, 0};
+        auto result = probe_stdcall(entry, args, 3);
+        EXPECT_EQ(result.value, 1u) << "reason " << reason;
+        EXPECT_EQ(result.stack_moved, 0) << "reason " << reason;
+    }
+}
+
+DWORD WINAPI report_charset(LPVOID) { return GetANSICharset(); }
+
+TEST(ModuleLoad, LoadsAndUnloadsRepeatedlyAndAFreshThreadSeesNoChange)
+{
+    for (int i = 0; i < 50; ++i) {
+        HMODULE m = LoadLibraryA("tervik.dll");
+        ASSERT_NE(m, nullptr);
+        // A thread started and ended while loaded delivers thread attach and
+        // detach through the real loader.
+        HANDLE t = CreateThread(nullptr, 0, report_charset, nullptr, 0, nullptr);
+        ASSERT_NE(t, nullptr);
+        WaitForSingleObject(t, INFINITE);
+        DWORD code = 0;
+        GetExitCodeThread(t, &code);
+        CloseHandle(t);
+        EXPECT_EQ(code, 186u);
+        EXPECT_TRUE(FreeLibrary(m));
+    }
+}
+
+}  // namespace
