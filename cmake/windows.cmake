@@ -42,6 +42,13 @@ target_link_options(tervik PRIVATE
   -Wl,--disable-stdcall-fixup)
 target_link_libraries(tervik PRIVATE kernel32 gcc)
 
+# The version resource, filled in from project()'s version.  It is compiled
+# apart from the sources because their compiler flags mean nothing to windres.
+enable_language(RC)
+configure_file(${PROJECT_SOURCE_DIR}/src/module/version.rc.in ${CMAKE_BINARY_DIR}/version/tervik.rc @ONLY)
+add_library(tervik_version OBJECT ${CMAKE_BINARY_DIR}/version/tervik.rc)
+target_sources(tervik PRIVATE $<TARGET_OBJECTS:tervik_version>)
+
 # --- import libraries ---------------------------------------------------------
 # The decorated .def (Name@N @ordinal) gives the import library the stdcall
 # symbols that a C caller links against; -k imports them by the undecorated
