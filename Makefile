@@ -33,10 +33,13 @@ dist: build
 	@scripts/make-dist.sh $(WIN) dist
 
 test: build native
-	@scripts/run-tests.sh $(WIN) $(NATIVE)
+	@scripts/run-tests.sh $(WIN) $(NATIVE) $(FUZZ)
 
 demo: build
 	@scripts/demo.sh
+
+fuzz: deps
+	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build dist

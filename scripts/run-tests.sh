@@ -16,4 +16,6 @@ echo "== tervik.dll under Wine"
 ctest --test-dir "$win" --output-on-failure -j "$jobs" || status=1
 echo "== native build with sanitizers"
 ctest --test-dir "$native" --output-on-failure -j "$jobs" || status=1
+echo "== fuzz targets, a few seconds each"
+"$(dirname "$0")/run-fuzz.sh" "${3:-build/fuzz}" "${TERVIK_FUZZ_SECONDS:-8}" || status=1
 exit $status
