@@ -21,10 +21,7 @@ void print_help()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        print_help();
-        return cli::kUsage;
-    }
+    if (args.empty()) return cli::fail(cli::kUsage, "missing command (see tervik --help)");
     const std::string name = args.front();
     if (name == "--help" || name == "-h" || name == "help") {
         print_help();
@@ -34,6 +31,7 @@ int main(int argc, char** argv)
         std::printf("tervik %s\n", TERVIK_VERSION);
         return cli::kOk;
     }
+    if (!name.empty() && name[0] == '-') return cli::fail(cli::kUsage, "unknown option '" + name + "' (see tervik --help)");
     const cli::Command* command = cli::find(name);
     if (command == nullptr) return cli::fail(cli::kUsage, "unknown command '" + name + "' (see tervik --help)");
     args.erase(args.begin());
