@@ -3,6 +3,8 @@
 
 int run_info(const std::vector<std::string>& args);
 int run_locale(const std::vector<std::string>& args);
+int run_check(const std::vector<std::string>& args);
+int run_install(const std::vector<std::string>& args);
 
 namespace cli {
 
@@ -12,6 +14,10 @@ const std::vector<Command>& commands()
         {"info", "show the module's identity, code pages and export table", "info", run_info},
         {"locale", "show locale entries by number or LOCALE_* name (all without arguments)",
          "locale [TYPE...]", run_locale},
+        {"check", "check the tervik.dll beside this program: exports, answers, version (0: all hold)", "check",
+         run_check},
+        {"install", "copy tervik.dll into DIR beside a host program (--force: replace a different one)",
+         "install DIR [--force]", run_install},
     };
     return table;
 }
