@@ -38,6 +38,13 @@ test: build native
 demo: build
 	@scripts/demo.sh
 
+# Builds only the DLL and the benchmark; LC_ALL gives Wine's process the code
+# pages 1251/866 of tervik's byte tables.
+bench: deps
+	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WIN) --target tervik_bench -j $(JOBS)
+	@LC_ALL=ru_RU.UTF-8 $(WIN)/wine-run $(WIN)/bin/tervik_bench.exe $(BENCH_ARGS)
+
 fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 

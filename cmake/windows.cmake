@@ -82,6 +82,9 @@ target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/mod
 if(EXISTS ${PROJECT_SOURCE_DIR}/tool/CMakeLists.txt)
   add_subdirectory(tool)
 endif()
+if(EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)
+  add_subdirectory(bench EXCLUDE_FROM_ALL)  # the benchmark: make bench
+endif()
 
 # --- tests -----------------------------------------------------------------------
 if(TERVIK_TESTS)

@@ -1,0 +1,53 @@
+// The functions under measurement, resolved at run time: each export of
+// tervik.dll beside the system function of the same name from user32.dll or
+// kernel32.dll.  Run-time resolution keeps the benchmark linkable while the
+// DLL still lacks exports; a missing one is a null pointer and its workloads
+// are skipped.
+#ifndef TERVIK_BENCH_API_H
+#define TERVIK_BENCH_API_H
+
+#include <windows.h>
+
+namespace bench {
+
+using CaseStringFn = LPSTR(WINAPI*)(LPSTR);
+using CaseBuffFn = DWORD(WINAPI*)(LPSTR, DWORD);
+using ClassFn = BOOL(WINAPI*)(CHAR);
+using OemStringFn = BOOL(WINAPI*)(LPCSTR, LPSTR);
+using OemBuffFn = BOOL(WINAPI*)(LPCSTR, LPSTR, DWORD);
+using CompareFn = int(WINAPI*)(LCID, DWORD, LPCSTR, int, LPCSTR, int);
+using LocaleInfoFn = int(WINAPI*)(LCID, LCTYPE, LPSTR, int);
+using ToWideFn = int(WINAPI*)(UINT, DWORD, LPCSTR, int, LPWSTR, int);
+using ToBytesFn = int(WINAPI*)(UINT, DWORD, LPCWSTR, int, LPSTR, int, LPCSTR, LPBOOL);
+
+// One set of the functions that both sides provide.
+struct Functions {
+    CaseStringFn CharUpperA;
+    CaseStringFn CharLowerA;
+    CaseBuffFn CharUpperBuffA;
+    CaseBuffFn CharLowerBuffA;
+    ClassFn IsCharAlphaA;
+    ClassFn IsCharUpperA;
+    ClassFn IsCharLowerA;
+    OemStringFn CharToOemA;
+    OemStringFn OemToCharA;
+    OemBuffFn CharToOemBuffA;
+    OemBuffFn OemToCharBuffA;
+    CompareFn CompareStringA;
+    LocaleInfoFn GetLocaleInfoA;
+    ToWideFn MultiByteToWideChar;
+    ToBytesFn WideCharToMultiByte;
+};
+
+struct Api {
+    Functions tervik;
+    Functions system;
+};
+
+// Loads tervik.dll (from the program's directory) and the two system modules.
+// Returns false, with a message on standard error, when a module is missing.
+bool resolve(Api& api);
+
+}  // namespace bench
+
+#endif

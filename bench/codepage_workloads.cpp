@@ -1,0 +1,155 @@
+// The conversions, code page 1257 on both sides, over long Lithuanian texts
+// with about 8%, 0% and 30% non-ASCII bytes; WideCharToMultiByte converts the
+// UTF-16 form of the same texts back (no default character, no flag, as most
+// hosts call it).  The code page tables of both sides agree on all 256
+// bytes; the one difference by design is the system's best fit, which gives
+// a few code units outside the code page a look-alike byte where tervik
+// stores the default '?'.
+#include "reference.h"
+#include "text.h"
+#include "workload.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace bench {
+namespace {
+
+constexpr UINT kCodePage = 1257;
+
+struct Tables {
+    uint16_t wide[256];
+    std::vector<uint8_t> reverse = std::vector<uint8_t>(65536, '?');
+};
+
+void read_tables(const Context& context, Tables& tables) {
+    std::vector<WCHAR> wide(256, 0);
+    if (context.api.tervik.MultiByteToWideChar)
+        context.api.tervik.MultiByteToWideChar(kCodePage, 0, all_bytes(), 256, wide.data(), 256);
+    for (int b = 0; b < 256; ++b) tables.wide[b] = wide[b];
+    for (int b = 255; b >= 0; --b) tables.reverse[tables.wide[b]] = static_cast<uint8_t>(b);
+}
+
+Agreement compare_units(const WCHAR* tervik, const WCHAR* system, size_t size) {
+    Agreement agreement;
+    agreement.what = "characters";
+    for (size_t i = 0; i < size; ++i) {
+        char where[80];
+        std::snprintf(where, sizeof where, "at %zu: tervik U+%04X, system U+%04X", i, tervik[i], system[i]);
+        agreement.add(tervik[i] == system[i], false, where);
+    }
+    return agreement;
+}
+
+Agreement check_widen_table(const Context& context) {
+    std::vector<WCHAR> t(256), s(256);
+    context.api.tervik.MultiByteToWideChar(kCodePage, 0, all_bytes(), 256, t.data(), 256);
+    context.api.system.MultiByteToWideChar(kCodePage, 0, all_bytes(), 256, s.data(), 256);
+    return compare_units(t.data(), s.data(), 256);
+}
+
+// Every code unit once; tervik's '?' for a code unit outside its table
+// against a system byte other than '?' is the system's best fit.
+Agreement check_narrow_table(const Context& context, const Tables& tables) {
+    std::vector<WCHAR> units(65536);
+    for (size_t u = 0; u < units.size(); ++u) units[u] = static_cast<WCHAR>(u);
+    std::string t(65536, '\0'), s(65536, '\0');
+    context.api.tervik.WideCharToMultiByte(kCodePage, 0, units.data(), 65536, &t[0], 65536, nullptr, nullptr);
+    context.api.system.WideCharToMultiByte(kCodePage, 0, units.data(), 65536, &s[0], 65536, nullptr, nullptr);
+    Agreement agreement;
+    agreement.what = "code units";
+    agreement.design_note = "the system's best fit";
+    for (size_t u = 0; u < units.size(); ++u) {
+        bool outside = tables.wide[static_cast<uint8_t>(t[u])] != u;
+        char where[80];
+        std::snprintf(where, sizeof where, "U+%04zX: tervik 0x%02X, system 0x%02X", u,
+                      static_cast<unsigned char>(t[u]), static_cast<unsigned char>(s[u]));
+        agreement.add(t[u] == s[u], outside && t[u] == '?', where);
+    }
+    return agreement;
+}
+
+struct Text {
+    std::string bytes;
+    std::vector<WCHAR> wide;
+    std::string label;  // "16 MiB, 8% non-ASCII"
+};
+
+void widen_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check) {
+    std::string name = "MultiByteToWideChar " + text.label;
+    if (!context.wanted(name) ||
+        !context.present(name, context.api.tervik.MultiByteToWideChar != nullptr, "MultiByteToWideChar"))
+        return;
+    ToWideFn tervik = context.api.tervik.MultiByteToWideChar;
+    ToWideFn system = context.api.system.MultiByteToWideChar;
+    const char* source = text.bytes.data();
+    int size = static_cast<int>(text.bytes.size());
+    std::vector<WCHAR> t(size), s(size), l(size);
+    tervik(kCodePage, 0, source, size, t.data(), size);
+    Agreement agreement = table_check;
+    agreement.merge(compare_units(t.data(), text.wide.data(), size));
+    agreement.print(name.c_str());
+
+    std::string c(size, '\0');
+    Job job;
+    job.row = make_row(name, "Mchar/s", size / 1e6);
+    job.row.want_vs_loop = 1.0;
+    job.tervik = {[&] { tervik(kCodePage, 0, source, size, t.data(), size); }, {}};
+    job.system = {[&] { system(kCodePage, 0, source, size, s.data(), size); }, {}};
+    job.loop = {[&] { widen(tables.wide, source, l.data(), size); }, {}};
+    job.copy = {[&] { std::memcpy(&c[0], source, size); }, {}};
+    measure(context, job, agreement);
+}
+
+void narrow_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check) {
+    std::string name = "WideCharToMultiByte " + text.label;
+    if (!context.wanted(name) ||
+        !context.present(name, context.api.tervik.WideCharToMultiByte != nullptr, "WideCharToMultiByte"))
+        return;
+    ToBytesFn tervik = context.api.tervik.WideCharToMultiByte;
+    ToBytesFn system = context.api.system.WideCharToMultiByte;
+    const WCHAR* source = text.wide.data();
+    int size = static_cast<int>(text.wide.size());
+    std::string t(size, '\0'), s(size, '\0'), l(size, '\0');
+    tervik(kCodePage, 0, source, size, &t[0], size, nullptr, nullptr);
+    system(kCodePage, 0, source, size, &s[0], size, nullptr, nullptr);
+    Agreement agreement = table_check;
+    agreement.merge(compare_bytes(text.bytes.data(), t.data(), s.data(), size, nullptr));
+    agreement.print(name.c_str());
+
+    std::vector<WCHAR> c(size);
+    Job job;
+    job.row = make_row(name, "Mchar/s", size / 1e6);
+    job.tervik = {[&] { tervik(kCodePage, 0, source, size, &t[0], size, nullptr, nullptr); }, {}};
+    job.system = {[&] { system(kCodePage, 0, source, size, &s[0], size, nullptr, nullptr); }, {}};
+    job.loop = {[&] { narrow(tables.reverse.data(), source, &l[0], size); }, {}};
+    job.copy = {[&] { std::memcpy(c.data(), source, size * sizeof(WCHAR)); }, {}};
+    measure(context, job, agreement);
+}
+
+}  // namespace
+
+void run_codepage_workloads(const Context& context) {
+    Tables tables;
+    read_tables(context, tables);
+    Agreement widen_check, narrow_check;
+    if (context.api.tervik.MultiByteToWideChar) widen_check = check_widen_table(context);
+    if (context.api.tervik.WideCharToMultiByte) narrow_check = check_narrow_table(context, tables);
+
+    const double shares[] = {0.08, 0.0, 0.30};
+    for (size_t i = 0; i < 3; ++i) {
+        Text text;
+        text.bytes = lithuanian_text(context.long_size(), shares[i], 7 + i);
+        int size = static_cast<int>(text.bytes.size());
+        text.wide.resize(size);
+        context.api.system.MultiByteToWideChar(kCodePage, 0, text.bytes.data(), size, text.wide.data(), size);
+        char label[64];
+        std::snprintf(label, sizeof label, "%s %.0f%% non-ASCII", mib(size).c_str(), 100 * non_ascii_share(text.bytes));
+        text.label = label;
+        widen_text(context, text, tables, widen_check);
+        narrow_text(context, text, tables, narrow_check);
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,102 @@
+// CompareStringA: std::sort over random words, comparing through the
+// function pointer, with flags 0 and NORM_IGNORECASE.  The system sorts by
+// its own linguistic rules, so where its result differs from tervik's the
+// difference is by design; the table-weighted loop must agree with tervik on
+// every pair, as the words hold no apostrophe or hyphen-minus (word sort and
+// string sort are then the same).
+#include "reference.h"
+#include "text.h"
+#include "workload.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+namespace {
+
+// Russian: the system compares these Windows-1251 bytes as Cyrillic.
+constexpr LCID kLocale = 0x0419;
+
+// The weight of each byte, read from tervik by ordering the 256 one-byte
+// strings under `flags`; bytes that compare equal share a weight.
+bool read_weights(CompareFn compare, DWORD flags, ByteMap& weight) {
+    std::vector<unsigned char> bytes(256);
+    for (int c = 0; c < 256; ++c) bytes[c] = static_cast<unsigned char>(c);
+    auto order = [=](unsigned char a, unsigned char b) {
+        return compare(kLocale, flags | SORT_STRINGSORT, reinterpret_cast<const char*>(&a), 1,
+                       reinterpret_cast<const char*>(&b), 1);
+    };
+    std::sort(bytes.begin(), bytes.end(), [&](unsigned char a, unsigned char b) { return order(a, b) == CSTR_LESS_THAN; });
+    int rank = 0;
+    for (int i = 0; i < 256; ++i) {
+        if (i > 0 && order(bytes[i - 1], bytes[i]) != CSTR_EQUAL) ++rank;
+        weight[bytes[i]] = static_cast<uint8_t>(rank);
+    }
+    // The loop relies on the zero byte alone weighing least.
+    return bytes[0] == 0 && weight[bytes[1]] != 0;
+}
+
+Agreement check(const Context& context, const Words& words, DWORD flags, const ByteMap& weight) {
+    Agreement agreement;
+    agreement.what = "pairs";
+    agreement.design_note = "the system's linguistic order";
+    CompareFn tervik = context.api.tervik.CompareStringA;
+    CompareFn system = context.api.system.CompareStringA;
+    for (size_t i = 0; i + 1 < words.word.size(); ++i) {
+        const char* a = words.word[i];
+        const char* b = words.word[i + 1];
+        int t = tervik(kLocale, flags, a, -1, b, -1);
+        int s = system(kLocale, flags, a, -1, b, -1);
+        int l = weighted_compare(weight, a, b);
+        char where[96];
+        std::snprintf(where, sizeof where, "pair %zu: tervik %d, loop %d", i, t, l);
+        agreement.add(t == s, t == l, where);
+    }
+    return agreement;
+}
+
+void sort_words(const Context& context, const Words& words, DWORD flags) {
+    std::string name = "CompareStringA sort " + std::to_string(words.word.size() / 1000) + "k words" +
+                       (flags ? " ignorecase" : "");
+    CompareFn tervik = context.api.tervik.CompareStringA;
+    CompareFn system = context.api.system.CompareStringA;
+    if (!context.wanted(name) || !context.present(name, tervik != nullptr, "CompareStringA")) return;
+    ByteMap weight;
+    if (!read_weights(tervik, flags, weight)) {
+        context.report.skip(name, "in tervik's order of the single bytes the zero byte is not alone the least");
+        return;
+    }
+    Agreement agreement = check(context, words, flags, weight);
+    agreement.print(name.c_str());
+
+    std::vector<const char*> t, s, l;
+    auto reset = [&words](std::vector<const char*>& work) {
+        return [&words, target = &work] { *target = words.word; };
+    };
+    auto by = [flags](CompareFn compare) {
+        return [=](const char* a, const char* b) { return compare(kLocale, flags, a, -1, b, -1) == CSTR_LESS_THAN; };
+    };
+    Job job;
+    job.row = make_row(name, "kword/s", words.word.size() / 1e3);
+    job.row.want_vs_loop = 0.8;
+    job.tervik = {[&] { std::sort(t.begin(), t.end(), by(tervik)); }, reset(t)};
+    job.system = {[&] { std::sort(s.begin(), s.end(), by(system)); }, reset(s)};
+    job.loop = {[&] {
+        std::sort(l.begin(), l.end(), [&](const char* a, const char* b) {
+            return weighted_compare(weight, a, b) == CSTR_LESS_THAN;
+        });
+    }, reset(l)};
+    measure(context, job, agreement);
+}
+
+}  // namespace
+
+void run_collate_workloads(const Context& context) {
+    Words words;
+    make_words(words, context.settings.quick ? 20000 : 200000, 6);
+    sort_words(context, words, 0);
+    sort_words(context, words, NORM_IGNORECASE);
+}
+
+}  // namespace bench
