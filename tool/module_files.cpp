@@ -1,9 +1,7 @@
 #include "module_files.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <vector>
 
 namespace tool {
@@ -63,10 +61,19 @@ std::string version_string(const std::string& path, const char* key)
 
 bool same_contents(const std::string& a, const std::string& b)
 {
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb) return false;
-    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+    std::FILE* fa = std::fopen(a.c_str(), "rb");
+    std::FILE* fb = std::fopen(b.c_str(), "rb");
+    bool same = fa && fb;
+    while (same) {
+        char block_a[1 << 14], block_b[1 << 14];
+        const std::size_t na = std::fread(block_a, 1, sizeof block_a, fa);
+        const std::size_t nb = std::fread(block_b, 1, sizeof block_b, fb);
+        same = na == nb && std::memcmp(block_a, block_b, na) == 0 && !std::ferror(fa) && !std::ferror(fb);
+        if (na == 0) break;
+    }
+    if (fa) std::fclose(fa);
+    if (fb) std::fclose(fb);
+    return same;
 }
 
 }  // namespace tool
