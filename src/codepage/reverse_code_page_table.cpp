@@ -1,9 +1,60 @@
 #include "reverse_code_page_table.h"
 
+#include "../platform/platform.h"
+
 namespace langfunc {
+namespace {
+
+constinit ReverseLookup* built = nullptr;
+constinit platform::OnceGuard build_guard = {};
+
+void fill(ReverseLookup& lookup)
+{
+    for (int b = 0; b < 256; ++b) {
+        lookup.table[b] = CodePageTable[b];
+        lookup.page_of[b] = 0;
+    }
+    for (auto& page : lookup.candidate)
+        for (uint8_t& k : page) k = 0;
+
+    uint8_t next_page = 1;
+    for (WCHAR unit : CodePageTable)
+        if (lookup.page_of[unit >> 8] == 0) lookup.page_of[unit >> 8] = next_page++;
+    // Downward, so that where two bytes shared a unit the lower one would win,
+    // as in a search from element 0 upward.
+    for (int b = 255; b >= 0; --b) {
+        const WCHAR unit = CodePageTable[b];
+        lookup.candidate[lookup.page_of[unit >> 8]][unit & 0xFF] = static_cast<uint8_t>(b);
+    }
+}
+
+// Runs under the one-time guard; `built` is published only when complete.
+void build()
+{
+    auto* lookup = static_cast<ReverseLookup*>(platform::allocate(sizeof(ReverseLookup)));
+    if (lookup == nullptr) return;
+    fill(*lookup);
+    built = lookup;
+}
+
+}  // namespace
+
+const ReverseLookup* ReverseCodePageLookup()
+{
+    platform::run_once(build_guard, build);
+    return built;
+}
+
+const WCHAR* ReverseCodePageTable()
+{
+    return built ? built->table : nullptr;
+}
 
 void ReleaseReverseCodePageTable()
 {
+    if (built != nullptr) platform::release(built);
+    built = nullptr;
+    platform::reset_once(build_guard);
 }
 
 }  // namespace langfunc

@@ -102,10 +102,11 @@ TEST(MultiByteToWideChar, ReadsAndWritesNothingPastTheCountsOrTheTerminator)
         EXPECT_EQ(units[length], 0);
         ASSERT_EQ(MultiByteToWideChar(0, 0, terminated.data(), -1, nullptr, 0), length + 1);
         // Room for part of the text only: filled to the capacity.
-        if (length > 0) {
-            GuardedBuffer part(sizeof(WCHAR) * length);
-            ASSERT_EQ(MultiByteToWideChar(0, 0, terminated.data(), -1, reinterpret_cast<WCHAR*>(part.data()), length),
-                      length);
+        for (int capacity = 1; capacity <= length; ++capacity) {
+            GuardedBuffer part(sizeof(WCHAR) * capacity);
+            auto* part_units = reinterpret_cast<WCHAR*>(part.data());
+            ASSERT_EQ(MultiByteToWideChar(0, 0, terminated.data(), -1, part_units, capacity), capacity);
+            ASSERT_EQ(part_units[capacity - 1], units[capacity - 1]) << capacity;
         }
 
         if (length == 0) continue;
