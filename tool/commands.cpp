@@ -5,6 +5,7 @@ int run_info(const std::vector<std::string>& args);
 int run_locale(const std::vector<std::string>& args);
 int run_check(const std::vector<std::string>& args);
 int run_install(const std::vector<std::string>& args);
+int run_sort(const std::vector<std::string>& args);
 
 namespace cli {
 
@@ -18,6 +19,8 @@ const std::vector<Command>& commands()
          run_check},
         {"install", "copy tervik.dll into DIR beside a host program (--force: replace a different one)",
          "install DIR [--force]", run_install},
+        {"sort", "sort lines by CompareStringA (-f ignore case, --string-sort, -r, -u, -o FILE)",
+         "sort [-f|--ignore-case] [--string-sort] [-r|--reverse] [-u|--unique] [-o FILE] [FILE]", run_sort},
     };
     return table;
 }
