@@ -36,7 +36,7 @@ test: build native
 	@scripts/run-tests.sh $(WIN) $(NATIVE) $(FUZZ)
 
 demo: build
-	@scripts/demo.sh
+	@scripts/demo.sh $(WIN)
 
 # Builds only the DLL and the benchmark; LC_ALL gives Wine's process the code
 # pages 1251/866 of tervik's byte tables.
