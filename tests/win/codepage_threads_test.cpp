@@ -1,0 +1,79 @@
+// Threads that make their first WideCharToMultiByte together, on fresh loads
+// of the real DLL: every one gets the right bytes and the table is built once.
+// This program references no export, so each load is a real one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "expected_code_page.h"
+#include "heap_import_counter.h"
+
+using tervik_test::HeapImportCounter;
+
+namespace {
+
+using WideCharToMultiByteFn = int(WINAPI*)(UINT, DWORD, LPCWSTR, int, LPSTR, int, LPCSTR, LPBOOL);
+
+constexpr int kThreads = 32;
+constexpr int kLoads = 30;
+
+struct Race {
+    WideCharToMultiByteFn convert;
+    HANDLE start;             // manual-reset: releases all threads at once
+    volatile LONG ready;      // threads about to wait on `start`
+    volatile LONG wrong;      // threads that got a wrong answer
+    std::vector<WCHAR> text;  // the 256 units of the table, then one without a byte
+};
+
+DWORD WINAPI first_call(void* argument)
+{
+    auto& race = *static_cast<Race*>(argument);
+    InterlockedIncrement(&race.ready);
+    WaitForSingleObject(race.start, INFINITE);
+    char bytes[257];
+    BOOL used = 0;
+    const int n = race.convert(0, 0, race.text.data(), 257, bytes, 257, nullptr, &used);
+    bool right = n == 257 && used == -1 && bytes[256] == '?';
+    for (int b = 0; b < 256; ++b) right = right && static_cast<unsigned char>(bytes[b]) == b;
+    if (!right) InterlockedIncrement(&race.wrong);
+    return 0;
+}
+
+TEST(CodePageThreads, FirstCallsAtTheSameMomentOnFreshLoadsBuildTheTableOnce)
+{
+    const auto table = tervik_test::expected_code_page();
+    ASSERT_EQ(GetModuleHandleA("tervik.dll"), nullptr);
+    for (int load = 0; load < kLoads; ++load) {
+        SCOPED_TRACE(load);
+        HMODULE module = LoadLibraryA("tervik.dll");
+        ASSERT_NE(module, nullptr);
+        HeapImportCounter::reset();
+        ASSERT_TRUE(HeapImportCounter::patch(module));
+
+        Race race{};
+        race.convert = reinterpret_cast<WideCharToMultiByteFn>(
+            reinterpret_cast<void*>(GetProcAddress(module, "WideCharToMultiByte")));
+        race.start = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        race.text.assign(table.begin(), table.end());
+        race.text.push_back(0x0410);
+
+        HANDLE threads[kThreads];
+        for (auto& t : threads) t = CreateThread(nullptr, 0, first_call, &race, 0, nullptr);
+        while (race.ready < kThreads) Sleep(0);
+        Sleep(1);  // let the last ones reach the wait
+        SetEvent(race.start);
+        WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
+        for (auto t : threads) CloseHandle(t);
+        CloseHandle(race.start);
+
+        EXPECT_EQ(race.wrong, 0);
+        EXPECT_EQ(HeapImportCounter::allocations(), 1);
+        ASSERT_TRUE(FreeLibrary(module));
+        ASSERT_EQ(GetModuleHandleA("tervik.dll"), nullptr);
+        EXPECT_TRUE(HeapImportCounter::all_given_back());
+    }
+}
+
+}  // namespace
