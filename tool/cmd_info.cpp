@@ -8,6 +8,7 @@
 
 #include "cli.h"
 #include "langfunc.h"
+#include "module_files.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int run_info(const std::vector<std::string>& args)
     char path[MAX_PATH] = "?";
     if (module) GetModuleFileNameA(module, path, sizeof path);
     std::printf("Module:             %s\n", path);
+    std::printf("Version:            %s (tervik.exe %s)\n", module ? tool::file_version(path).c_str() : "?",
+                TERVIK_VERSION);
     std::printf("Language:           %s (%s), LANGID 0x%04X user, 0x%04X system\n",
                 locale_text(0x1001).c_str(), locale_text(0x04).c_str(), GetUserDefaultLangID(),
                 GetSystemDefaultLangID());
