@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "expected_code_page.h"
@@ -17,7 +18,8 @@ namespace {
 using WideCharToMultiByteFn = int(WINAPI*)(UINT, DWORD, LPCWSTR, int, LPSTR, int, LPCSTR, LPBOOL);
 
 constexpr int kThreads = 32;
-constexpr int kLoads = 30;
+// TERVIK_FRESH_LOADS sets the number of loads (make soak runs hundreds).
+const int kLoads = std::getenv("TERVIK_FRESH_LOADS") ? std::atoi(std::getenv("TERVIK_FRESH_LOADS")) : 30;
 
 struct Race {
     WideCharToMultiByteFn convert;
