@@ -16,23 +16,48 @@ using tervik_test::probe_stdcall;
 
 namespace {
 
-char scratch_a[64] = "abc";
+char scratch_a[64] = "abc";   // source strings
+char scratch_b[64];           // destinations
+char scratch_c[64] = "abc";   // mapped in place
+WCHAR scratch_w[64];          // wide destination
+const WCHAR wide_source[] = {L'a', L'b', 0};
+BOOL used_default = 0x55;
 
 struct Export {
     const char* name;
     WORD ordinal;
     std::vector<std::uint32_t> args;  // benign arguments, one 32-bit slot each
+    std::uint32_t result;             // EAX for those arguments
+    std::uint32_t result_mask = 0xFFFFFFFF;
 };
+
+constexpr std::uint32_t kTrue = 0xFFFFFFFF;  // the module's BOOL true
+constexpr std::uint32_t kLangIdBits = 0xFFFF;
 
 std::uint32_t address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
 
 const std::vector<Export>& exports()
 {
     static const std::vector<Export> table = {
-        {"GetANSICharset", 3, {}},
-        {"GetUserDefaultLangID", 9, {}},
-        {"GetSystemDefaultLangID", 10, {}},
-        {"GetLocaleInfoA", 11, {0x0427, 0x02, address(scratch_a), sizeof scratch_a}},
+        {"MultiByteToWideChar", 1, {1257, 0, address(scratch_a), 0xFFFFFFFF, address(scratch_w), 64}, 4},
+        {"WideCharToMultiByte", 2,
+         {1257, 0, address(wide_source), 0xFFFFFFFF, address(scratch_b), 64, 0, address(&used_default)}, 3},
+        {"GetANSICharset", 3, {}, 186},
+        {"OemToCharBuffA", 4, {address(scratch_a), address(scratch_b), 3}, kTrue},
+        {"OemToCharA", 5, {address(scratch_a), address(scratch_b)}, kTrue},
+        {"IsCharUpperA", 6, {'A'}, kTrue},
+        {"IsCharLowerA", 7, {'a'}, kTrue},
+        {"IsCharAlphaA", 8, {0xE0}, kTrue},
+        {"GetUserDefaultLangID", 9, {}, 0x0427, kLangIdBits},
+        {"GetSystemDefaultLangID", 10, {}, 0x0427, kLangIdBits},
+        {"GetLocaleInfoA", 11, {0x0427, 0x02, address(scratch_b), sizeof scratch_b}, 11},
+        {"CompareStringA", 12, {0x0427, 0, address("a"), 0xFFFFFFFF, address("b"), 0xFFFFFFFF}, 1},
+        {"CharUpperBuffA", 13, {address(scratch_c), 3}, 3},
+        {"CharUpperA", 14, {0xE0}, 0xC0},
+        {"CharToOemBuffA", 15, {address(scratch_a), address(scratch_b), 3}, kTrue},
+        {"CharToOemA", 16, {address(scratch_a), address(scratch_b)}, kTrue},
+        {"CharLowerBuffA", 17, {address(scratch_c), 3}, 3},
+        {"CharLowerA", 18, {'A'}, 'a'},
     };
     return table;
 }
@@ -62,10 +87,9 @@ TEST_F(ModuleFrame, ExportDirectoryNamesTheModuleAndPinsEveryNameToItsOrdinal)
 {
     auto* dir = at<IMAGE_EXPORT_DIRECTORY>(directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
     EXPECT_STREQ(at<char>(dir->Name), "tervik.dll");
-    WORD lowest = 0xFFFF;
-    for (const auto& e : exports()) lowest = std::min(lowest, e.ordinal);
-    EXPECT_EQ(dir->Base, lowest);
-    ASSERT_EQ(dir->NumberOfNames, exports().size());
+    EXPECT_EQ(dir->Base, 1u);
+    EXPECT_EQ(dir->NumberOfFunctions, 18u);
+    ASSERT_EQ(dir->NumberOfNames, 18u);
 
     auto* names = at<DWORD>(dir->AddressOfNames);
     auto* ordinals = at<WORD>(dir->AddressOfNameOrdinals);
@@ -105,6 +129,9 @@ TEST_F(ModuleFrame, TheImportLibraryResolvesToThisModule)
     };
     same(reinterpret_cast<const void*>(&GetLocaleInfoA), "GetLocaleInfoA");
     same(reinterpret_cast<const void*>(&GetANSICharset), "GetANSICharset");
+    same(reinterpret_cast<const void*>(&CharUpperA), "CharUpperA");
+    same(reinterpret_cast<const void*>(&CompareStringA), "CompareStringA");
+    same(reinterpret_cast<const void*>(&WideCharToMultiByte), "WideCharToMultiByte");
 }
 
 TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndAskNothingOfTheMachine)
@@ -128,23 +155,33 @@ TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndAskNothingOfTheMachine)
     EXPECT_EQ(directory(IMAGE_DIRECTORY_ENTRY_TLS).VirtualAddress, 0u) << "no thread-local storage";
 }
 
-TEST_F(ModuleFrame, EveryExportRemovesExactlyItsArgumentBytes)
+TEST_F(ModuleFrame, EveryExportRemovesExactlyItsArgumentBytesAndAnswersInEax)
 {
     for (const auto& e : exports()) {
         auto result = probe_stdcall(reinterpret_cast<const void*>(GetProcAddress(module, e.name)),
                                     e.args.data(), static_cast<std::uint32_t>(e.args.size()));
         EXPECT_EQ(result.stack_moved, 0) << e.name << " with " << e.args.size() * 4 << " argument bytes";
+        EXPECT_EQ(result.value & e.result_mask, e.result) << e.name;
     }
+    EXPECT_EQ(static_cast<std::uint32_t>(used_default), 0u);
 }
 
-TEST_F(ModuleFrame, IdentityValuesInTheResultRegister)
+TEST_F(ModuleFrame, TrueIsAllBitsSetAndFalseIsZero)
 {
-    auto call = [&](const char* name) {
-        return probe_stdcall(reinterpret_cast<const void*>(GetProcAddress(module, name)), nullptr, 0).value;
+    auto call = [&](const char* name, std::uint32_t c) {
+        return probe_stdcall(reinterpret_cast<const void*>(GetProcAddress(module, name)), &c, 1).value;
     };
-    EXPECT_EQ(call("GetANSICharset"), 0x000000BAu);
-    EXPECT_EQ(call("GetUserDefaultLangID") & 0xFFFF, 0x0427u);
-    EXPECT_EQ(call("GetSystemDefaultLangID") & 0xFFFF, 0x0427u);
+    for (const char* name : {"IsCharAlphaA", "IsCharUpperA", "IsCharLowerA"}) {
+        EXPECT_EQ(call(name, '1'), 0u) << name;
+        const std::uint32_t truth = call(name, std::string(name) == "IsCharLowerA" ? 'z' : 'Z');
+        EXPECT_EQ(truth, kTrue) << name;
+        EXPECT_NE(truth, 1u) << name;
+    }
+    WCHAR no_byte[] = {0x0410, 0};
+    char out[4];
+    BOOL used = 0;
+    ASSERT_EQ(WideCharToMultiByte(1257, 0, no_byte, -1, out, sizeof out, nullptr, &used), 2);
+    EXPECT_EQ(static_cast<std::uint32_t>(used), kTrue);
 }
 
 TEST_F(ModuleFrame, EntryPointReturnsOneForEveryNotification)
