@@ -21,59 +21,90 @@ constexpr Byte kHyphenMinus = 0x2D;
 
 // One string under comparison: the cursor and the bytes left before its end
 // position.  A negative count gives no end position; the string then ends only
-// at its zero byte, which comes long before `left` could run out.
+// at its zero byte, which comes long before `left` could run out.  When both
+// counts are negative (zero-terminated strings, the common call) the
+// comparison is made with kBounded false and keeps no count at all.
+template <bool kBounded>
 struct Cursor {
     const Byte* at;
     size_t left;
 
-    bool at_end() const { return left == 0; }
-    bool used_up() const { return left == 0 || *at == 0; }
-    void advance(size_t n = 1) { at += n; left -= n; }
+    bool at_end() const { return kBounded && left == 0; }
+    bool used_up() const { return at_end() || *at == 0; }
+    void advance(size_t n = 1)
+    {
+        at += n;
+        if (kBounded) left -= n;
+    }
 };
 
-Cursor make_cursor(LPCSTR string, int count)
+template <bool kBounded>
+Cursor<kBounded> make_cursor(LPCSTR string, int count)
 {
     return {reinterpret_cast<const Byte*>(string), count < 0 ? SIZE_MAX : static_cast<size_t>(count)};
 }
 
-bool is_skipped(Byte c) { return c == kApostrophe || c == kHyphenMinus; }
+// The comparison against 0x2D comes first because most text lies above it.
+bool is_skipped(Byte c) { return c <= kHyphenMinus && (c == kApostrophe || c == kHyphenMinus); }
+
+// True for the bytes that need more than a plain step when both strings have
+// them in the same place: the zero byte, and in word sort the skipped bytes.
+// Folding case leaves these bytes alone and maps no other byte onto them, so
+// the test may be made on a key.
+template <bool kWordSort>
+bool needs_full_step(Byte c)
+{
+    if constexpr (kWordSort) return c <= kHyphenMinus && (c == 0 || c == kApostrophe || c == kHyphenMinus);
+    return c == 0;
+}
+
+// The byte that decides the weight: two bytes weigh the same exactly when
+// their keys are equal, since the weights are a permutation.
+template <bool kFold>
+Byte key(Byte c)
+{
+    return kFold ? langfunc::UpperCaseTable[c] : c;
+}
 
 template <bool kFold>
 int weight(Byte c)
 {
-    return langfunc::SortWeightTable[kFold ? langfunc::UpperCaseTable[c] : c];
+    return langfunc::SortWeightTable[key<kFold>(c)];
 }
 
-// True for the bytes that need more than a plain step when both strings have
-// them in the same place: the zero byte, and in word sort the skipped bytes.
-// The comparisons against 0x2D come first because most text lies above it.
-template <bool kWordSort>
-bool needs_full_step(Byte c)
-{
-    if constexpr (kWordSort) return c <= kHyphenMinus && (c == 0 || is_skipped(c));
-    return c == 0;
-}
+int sign(int difference) { return (difference > 0) - (difference < 0); }
 
-// Moves both cursors over the bytes of equal weight that a step would only
-// pass.  Equal bytes always weigh the same, so the tables are read only where
-// the bytes differ, and then only to fold case.
-template <bool kFold, bool kWordSort>
-void pass_equal_bytes(Cursor& a, Cursor& b)
+// Makes the plain steps, which is all that most comparisons need: bytes of
+// equal weight are passed, and two bytes of different weight, neither of them
+// skipped, decide at once.  Returns that result, or 0 with both cursors
+// moved to where a full step is needed or an end position is reached.
+// Keys are compared, not weights: without case folding no table is read
+// until the bytes differ.  With it both keys are looked up even for equal
+// bytes, which costs less than a branch that mixed case makes unpredictable.
+template <bool kFold, bool kWordSort, bool kBounded>
+int run_plain_steps(Cursor<kBounded>& a, Cursor<kBounded>& b)
 {
-    const size_t n = a.left < b.left ? a.left : b.left;
-    size_t i = 0;
-    for (; i < n; ++i) {
-        const Byte ca = a.at[i], cb = b.at[i];
-        if (ca != cb && (!kFold || langfunc::UpperCaseTable[ca] != langfunc::UpperCaseTable[cb])) break;
-        if (needs_full_step<kWordSort>(ca)) break;
+    const Byte* pa = a.at;
+    const Byte* pb = b.at;
+    for (size_t n = a.left < b.left ? a.left : b.left; !kBounded || n != 0; --n, ++pa, ++pb) {
+        const Byte ka = key<kFold>(*pa), kb = key<kFold>(*pb);
+        if (ka == kb) {
+            if (needs_full_step<kWordSort>(ka)) break;
+            continue;
+        }
+        if (kWordSort && (is_skipped(ka) || is_skipped(kb))) break;
+        return kEqual + sign(langfunc::SortWeightTable[ka] - langfunc::SortWeightTable[kb]);
     }
-    a.advance(i);
-    b.advance(i);
+    const size_t passed = static_cast<size_t>(pa - a.at);
+    a.advance(passed);
+    b.advance(passed);
+    return 0;
 }
 
 // Moves past apostrophes and hyphen-minus signs; true when that reaches the
 // end position, which stops the comparison.
-bool skip_ignored(Cursor& c)
+template <bool kBounded>
+bool skip_ignored(Cursor<kBounded>& c)
 {
     while (is_skipped(*c.at)) {
         c.advance();
@@ -82,34 +113,46 @@ bool skip_ignored(Cursor& c)
     return false;
 }
 
-int sign(int difference) { return (difference > 0) - (difference < 0); }
-
 // The first difference of weight decides; in word sort the remembered
-// difference of the first step whose bytes differed comes next; the length
-// rule last.
-template <bool kFold, bool kWordSort>
-int compare(Cursor a, Cursor b)
+// difference comes next, the length rule last.  Only a step with an
+// apostrophe or a hyphen-minus under a cursor can leave a remembered
+// difference: in any other step a difference decides at once.
+template <bool kFold, bool kWordSort, bool kBounded>
+int compare(Cursor<kBounded> a, Cursor<kBounded> b)
 {
-    int main_difference = 0;
     int remembered = 0;
     for (;;) {
-        pass_equal_bytes<kFold, kWordSort>(a, b);
+        if (const int decided = run_plain_steps<kFold, kWordSort, kBounded>(a, b)) return decided;
         if (a.at_end() || b.at_end()) break;
+        int difference = weight<kFold>(*a.at) - weight<kFold>(*b.at);
         if constexpr (kWordSort) {
-            if (remembered == 0) remembered = weight<kFold>(*a.at) - weight<kFold>(*b.at);
-            const bool first_stopped = skip_ignored(a);
-            const bool second_stopped = skip_ignored(b);
-            if (first_stopped || second_stopped) break;
+            if (is_skipped(*a.at) || is_skipped(*b.at)) {
+                if (remembered == 0) remembered = difference;
+                const bool first_stopped = skip_ignored(a);
+                const bool second_stopped = skip_ignored(b);
+                if (first_stopped || second_stopped) break;
+                difference = weight<kFold>(*a.at) - weight<kFold>(*b.at);
+            }
         }
-        main_difference = weight<kFold>(*a.at) - weight<kFold>(*b.at);
+        if (difference != 0) return kEqual + sign(difference);
         // Equal weights mean the same byte or case partners: if one is zero, both are.
-        if (main_difference != 0 || *a.at == 0) break;
+        if (*a.at == 0) break;
         a.advance();
         b.advance();
     }
-    if (main_difference == 0) main_difference = remembered;
-    if (main_difference == 0) main_difference = int(!a.used_up()) - int(!b.used_up());
-    return kEqual + sign(main_difference);
+    if (remembered != 0) return kEqual + sign(remembered);
+    return kEqual + int(!a.used_up()) - int(!b.used_up());
+}
+
+template <bool kBounded>
+int compare(DWORD flags, LPCSTR string1, int count1, LPCSTR string2, int count2)
+{
+    const auto a = make_cursor<kBounded>(string1, count1);
+    const auto b = make_cursor<kBounded>(string2, count2);
+    const bool fold = (flags & kIgnoreCase) != 0;
+    const bool word_sort = (flags & kStringSort) == 0;
+    if (fold) return word_sort ? compare<true, true>(a, b) : compare<true, false>(a, b);
+    return word_sort ? compare<false, true>(a, b) : compare<false, false>(a, b);
 }
 
 }  // namespace
@@ -117,10 +160,6 @@ int compare(Cursor a, Cursor b)
 int LANGFUNC_API CompareStringA(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1,
                                 LPCSTR lpString2, int cchCount2)
 {
-    const Cursor a = make_cursor(lpString1, cchCount1);
-    const Cursor b = make_cursor(lpString2, cchCount2);
-    const bool fold = (dwCmpFlags & kIgnoreCase) != 0;
-    const bool word_sort = (dwCmpFlags & kStringSort) == 0;
-    if (fold) return word_sort ? compare<true, true>(a, b) : compare<true, false>(a, b);
-    return word_sort ? compare<false, true>(a, b) : compare<false, false>(a, b);
+    if (cchCount1 < 0 && cchCount2 < 0) return compare<false>(dwCmpFlags, lpString1, cchCount1, lpString2, cchCount2);
+    return compare<true>(dwCmpFlags, lpString1, cchCount1, lpString2, cchCount2);
 }
