@@ -1,0 +1,125 @@
+// Mapping bytes through a 256-entry table, 16 at a time where it can be done
+// by arithmetic.
+//
+// Each table this module maps through sends whole ranges of bytes to a
+// constant offset of themselves (ASCII letters by 0x20, the Cyrillic rows by
+// 0x10, 0x20 or 0x40).  A rule names its table and, for SSE2, two operations
+// on a block of 16 bytes: `needs_table` marks the lanes whose byte lies
+// outside those ranges, `shift` gives the table's answer for every other
+// lane.  A block is mapped in a few vector instructions, and each marked lane
+// is then looked up in the table, so the answer is the table's for every
+// byte.
+#ifndef LANGFUNC_BYTE_MAP_H
+#define LANGFUNC_BYTE_MAP_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "../module/byte_table.h"
+
+// The string loop reads whole aligned blocks, which may reach past the
+// terminator (never past its page); the address sanitizer must not count
+// those bytes as an overflow.
+#define LANGFUNC_READS_ALIGNED_BLOCKS __attribute__((no_sanitize_address))
+
+namespace langfunc {
+
+#ifdef __SSE2__
+// All-ones in each lane whose byte lies in First..Last: moving First to -128
+// turns the unsigned range test into one signed comparison.
+template <int First, int Last>
+inline __m128i in_range(__m128i v)
+{
+    static_assert(0 <= First && First <= Last && Last <= 0xFF && Last - First < 0xFF);
+    const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - First)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-0x80 + Last - First + 1)));
+}
+
+// `offset` in the lanes of `mask`, zero elsewhere.
+inline __m128i offset_where(__m128i mask, int offset)
+{
+    return _mm_and_si128(mask, _mm_set1_epi8(static_cast<char>(offset)));
+}
+#endif
+
+template <class Rule>
+inline void map_bytes_by_table(const uint8_t* src, uint8_t* dst, size_t n)
+{
+    const ByteTable& table = Rule::table();
+    for (size_t i = 0; i < n; ++i) dst[i] = table[src[i]];
+}
+
+#ifdef __SSE2__
+// Every block gets the arithmetic answer; then the lanes that need the table
+// are written again from a copy of the source block (in place, the source is
+// overwritten by then).  Text seldom has more than two such bytes in a block,
+// so two lanes are patched without a branch, a lane that is not there writing
+// a spare byte instead; a branch on the byte values would be mispredicted
+// too often to pay.
+template <class Rule>
+inline void map_block(__m128i v, uint8_t* dst)
+{
+    constexpr unsigned kNoLane = 1u << 16;  // keeps the lowest-bit search off zero
+    const ByteTable& table = Rule::table();
+    unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(Rule::needs_table(v)));
+    alignas(16) uint8_t source[16];
+    uint8_t spare;
+    _mm_store_si128(reinterpret_cast<__m128i*>(source), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), Rule::shift(v));
+    for (int patched = 0; patched < 2; ++patched) {
+        const unsigned lane = static_cast<unsigned>(__builtin_ctz(lanes | kNoLane));
+        uint8_t* at = lane < 16 ? dst + lane : &spare;
+        *at = table[source[lane & 15]];
+        lanes &= lanes - 1;
+    }
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const unsigned lane = static_cast<unsigned>(__builtin_ctz(lanes));
+        dst[lane] = table[source[lane]];
+    }
+}
+#endif
+
+// Maps exactly `n` bytes; `src` may equal `dst`.  Reads and writes nothing
+// outside the n bytes.
+template <class Rule>
+inline void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; n - i >= 16; i += 16)
+        map_block<Rule>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i);
+#endif
+    map_bytes_by_table<Rule>(src + i, dst + i, n - i);
+}
+
+// Maps the bytes before the first zero byte of `src` and returns their count;
+// the zero itself is not written.  `src` may equal `dst`.  Bytes are read in
+// aligned blocks once the source is aligned: such a block never crosses into
+// the next page, so nothing past the terminator's page is ever touched.
+template <class Rule>
+LANGFUNC_READS_ALIGNED_BLOCKS inline size_t map_string(const uint8_t* src, uint8_t* dst)
+{
+    const ByteTable& table = Rule::table();
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; (reinterpret_cast<uintptr_t>(src + i) & 15) != 0; ++i) {
+        if (src[i] == 0) return i;
+        dst[i] = table[src[i]];
+    }
+    for (;; i += 16) {
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0) break;
+        map_block<Rule>(v, dst + i);
+    }
+#endif
+    for (; src[i] != 0; ++i) dst[i] = table[src[i]];
+    return i;
+}
+
+}  // namespace langfunc
+
+#endif

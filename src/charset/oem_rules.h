@@ -1,0 +1,47 @@
+// The two OEM translations as block rules (see byte_map.h).  ASCII is shared
+// by both sets, and the Cyrillic letters sit in runs that move as a whole:
+// ANSI А..п (0xC0..0xEF) is OEM 0x80..0xAF, ANSI р..я (0xF0..0xFF) is OEM
+// 0xE0..0xEF.  Everything else takes the table: ANSI 0x80..0xBF, the OEM
+// box drawing and last row, and the three OEM controls shown as ¤ ¶ §.
+#ifndef LANGFUNC_OEM_RULES_H
+#define LANGFUNC_OEM_RULES_H
+
+#include "byte_map.h"
+#include "oem_tables.h"
+
+namespace langfunc {
+
+struct ToOemRule {
+    static const ByteTable& table() { return AnsiToOemTable; }
+#ifdef __SSE2__
+    static __m128i needs_table(__m128i v) { return in_range<0x80, 0xBF>(v); }
+    static __m128i shift(__m128i v)
+    {
+        const __m128i down = _mm_or_si128(offset_where(in_range<0xC0, 0xEF>(v), 0x40),
+                                          offset_where(in_range<0xF0, 0xFF>(v), 0x10));
+        return _mm_sub_epi8(v, down);
+    }
+#endif
+};
+
+struct FromOemRule {
+    static const ByteTable& table() { return OemToAnsiTable; }
+#ifdef __SSE2__
+    static __m128i needs_table(__m128i v)
+    {
+        const __m128i controls = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x0F)), in_range<0x14, 0x15>(v));
+        const __m128i high = _mm_or_si128(in_range<0xB0, 0xDF>(v), in_range<0xF0, 0xFF>(v));
+        return _mm_or_si128(controls, high);
+    }
+    static __m128i shift(__m128i v)
+    {
+        const __m128i up = _mm_or_si128(offset_where(in_range<0x80, 0xAF>(v), 0x40),
+                                        offset_where(in_range<0xE0, 0xEF>(v), 0x10));
+        return _mm_add_epi8(v, up);
+    }
+#endif
+};
+
+}  // namespace langfunc
+
+#endif
