@@ -1,0 +1,460 @@
+// Every export of the real DLL under hostile arguments: counts and
+// capacities of 0, -1, -2, INT_MIN and INT_MAX, null pointers where nothing
+// may be read, unaligned buffers, every flag and type bit, locales across the
+// 32-bit range, character arguments with junk in their high bits.  Each case
+// must give its exact answer without a fault, and touch nothing outside what
+// it was given: inputs end at a no-access page, and addresses that must not
+// be used at all point right at one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "expected_locale.h"
+#include "guarded_buffer.h"
+#include "langfunc.h"
+#include "stdcall_probe.h"
+
+using tervik_test::GuardedBuffer;
+
+namespace {
+
+constexpr LCID kLithuanian = 0x0427;
+constexpr int kHostileNonPositive[] = {0, -1, -2, INT_MIN};
+constexpr DWORD kHostileLengths[] = {0, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
+
+struct Case {
+    std::string name;
+    std::function<void()> run;  // makes the call and checks it with EXPECT_*
+};
+
+// The name of the case being run, for the report of a fault.
+const char* current_case = "";
+
+LONG CALLBACK report_fault(EXCEPTION_POINTERS* info)
+{
+    const DWORD code = info->ExceptionRecord->ExceptionCode;
+    if (code != EXCEPTION_ACCESS_VIOLATION && code != EXCEPTION_STACK_OVERFLOW) return EXCEPTION_CONTINUE_SEARCH;
+    std::fprintf(stderr, "fault 0x%08lx in case: %s\n", code, current_case);
+    std::fflush(stderr);
+    ExitProcess(3);
+}
+
+// An address whose first byte is a no-access page: any read or write faults.
+char* untouchable()
+{
+    static GuardedBuffer page(0);
+    return page.data();
+}
+WCHAR* untouchable_units() { return reinterpret_cast<WCHAR*>(untouchable()); }
+
+// `text` and its terminator, the terminator being the last readable byte;
+// `offset` 1 puts it at an odd address.
+struct GuardedText {
+    GuardedText(const std::string& text) : buffer(text.size() + 1) { buffer.fill(text.c_str(), text.size() + 1); }
+    char* data() { return buffer.data(); }
+    GuardedBuffer buffer;
+};
+
+// UTF-16 code units that end at a no-access page, at an odd address when
+// `unaligned` (the buffer then has one spare byte in front).
+struct GuardedUnits {
+    GuardedUnits(const std::vector<WCHAR>& units, bool unaligned)
+        : buffer(units.size() * sizeof(WCHAR) + (unaligned ? 1 : 0)), offset(unaligned ? 1 : 0)
+    {
+        if (!units.empty()) std::memcpy(buffer.bytes() + offset, units.data(), units.size() * sizeof(WCHAR));
+    }
+    WCHAR* data() { return reinterpret_cast<WCHAR*>(buffer.bytes() + offset); }
+    GuardedBuffer buffer;
+    std::size_t offset;
+};
+
+std::string hex(std::uint32_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(v));
+    return text;
+}
+
+std::uint32_t address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+// --- case mapping and letter classes ------------------------------------------
+
+void add_case_mapping(std::vector<Case>& cases)
+{
+    // Lengths of zero or less touch nothing, even at a null or no-access
+    // address, and come back as passed.
+    for (DWORD length : kHostileLengths) {
+        for (char* buffer : {static_cast<char*>(nullptr), untouchable()}) {
+            cases.push_back({"CharUpperBuffA/CharLowerBuffA length " + hex(length), [=] {
+                EXPECT_EQ(CharUpperBuffA(buffer, length), length);
+                EXPECT_EQ(CharLowerBuffA(buffer, length), length);
+            }});
+        }
+    }
+    // A buffer at an odd address that ends at the guard, with zero bytes
+    // inside: exactly its length is mapped.
+    cases.push_back({"CharUpperBuffA unaligned, zero bytes inside", [] {
+        GuardedBuffer b(5);
+        b.fill("a\0b\xE0\xFF", 5);
+        EXPECT_EQ(CharUpperBuffA(b.data(), 5), 5u);
+        EXPECT_EQ(std::memcmp(b.data(), "A\0B\xC0\xDF", 5), 0);
+        EXPECT_EQ(CharLowerBuffA(b.data(), 5), 5u);
+        EXPECT_EQ(std::memcmp(b.data(), "a\0b\xE0\xFF", 5), 0);
+    }});
+    // Arguments below 0x100 are characters: no memory is touched.
+    struct Mapped { std::uint32_t c, up, down; };
+    for (const Mapped m : {Mapped{0x00, 0x00, 0x00}, Mapped{0x61, 0x41, 0x61}, Mapped{0xE0, 0xC0, 0xE0},
+                           Mapped{0xA3, 0xA3, 0xBC}, Mapped{0xFF, 0xDF, 0xFF}, Mapped{0xB5, 0xB5, 0xB5}}) {
+        cases.push_back({"CharUpperA/CharLowerA character " + hex(m.c), [=] {
+            EXPECT_EQ(address(CharUpperA(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(m.c)))), m.up);
+            EXPECT_EQ(address(CharLowerA(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(m.c)))), m.down);
+        }});
+    }
+    // Anything from 0x100 up is an address: strings at the guard, the empty
+    // one included, are mapped up to the terminator and no further.
+    for (const char* text : {"", "a", "Ab\xE0\xA8z"}) {
+        cases.push_back({std::string("CharUpperA/CharLowerA string \"") + text + "\"", [=] {
+            GuardedText s(text);
+            EXPECT_EQ(CharUpperA(s.data()), s.data());
+            EXPECT_EQ(CharLowerA(s.data()), s.data());
+            EXPECT_EQ(std::strlen(s.data()), std::strlen(text));
+        }});
+    }
+    // Only the low byte of a character argument counts.
+    const std::pair<const char*, FARPROC> classes[] = {
+        {"IsCharAlphaA", GetProcAddress(GetModuleHandleA("tervik.dll"), "IsCharAlphaA")},
+        {"IsCharUpperA", GetProcAddress(GetModuleHandleA("tervik.dll"), "IsCharUpperA")},
+        {"IsCharLowerA", GetProcAddress(GetModuleHandleA("tervik.dll"), "IsCharLowerA")},
+    };
+    for (const auto& [name, fn] : classes) {
+        cases.push_back({std::string(name) + " high bits ignored", [name = name, fn = fn] {
+            ASSERT_NE(fn, nullptr) << name;
+            for (std::uint32_t c = 0; c < 256; ++c) {
+                const std::uint32_t plain = tervik_test::probe_stdcall(reinterpret_cast<const void*>(fn), &c, 1).value;
+                ASSERT_TRUE(plain == 0 || plain == 0xFFFFFFFFu) << hex(c);
+                for (std::uint32_t junk : {0x100u, 0xFFFFFF00u, 0x12345600u, 0x80000000u}) {
+                    const std::uint32_t arg = c | junk;
+                    const auto r = tervik_test::probe_stdcall(reinterpret_cast<const void*>(fn), &arg, 1);
+                    ASSERT_EQ(r.value, plain) << hex(arg);
+                    ASSERT_EQ(r.stack_moved, 0) << hex(arg);
+                }
+            }
+        }});
+    }
+}
+
+// --- ANSI/OEM translation ---------------------------------------------------------
+
+void add_oem(std::vector<Case>& cases)
+{
+    for (DWORD length : kHostileLengths) {
+        for (char* p : {static_cast<char*>(nullptr), untouchable()}) {
+            cases.push_back({"CharToOemBuffA/OemToCharBuffA length " + hex(length), [=] {
+                EXPECT_EQ(CharToOemBuffA(p, p, length), -1);
+                EXPECT_EQ(OemToCharBuffA(p, p, length), -1);
+            }});
+        }
+    }
+    // The string forms read up to the terminator at the guard and write into a
+    // target that ends at a guard one byte after the translated bytes.
+    for (const char* text : {"", "\xC0", "A\xE0\x80\x96\xB5"}) {
+        cases.push_back({std::string("CharToOemA/OemToCharA string of ") + std::to_string(std::strlen(text)), [=] {
+            GuardedText source(text);
+            GuardedBuffer target(std::strlen(text) + 1);
+            EXPECT_EQ(CharToOemA(source.data(), target.data()), -1);
+            EXPECT_EQ(OemToCharA(source.data(), target.data()), -1);
+            EXPECT_EQ(CharToOemA(source.data(), source.data()), -1);
+            EXPECT_EQ(source.data()[std::strlen(text)], 0);
+        }});
+    }
+    cases.push_back({"CharToOemBuffA unaligned, zero bytes inside, exact length", [] {
+        GuardedBuffer source(4), target(4);
+        source.fill("A\0\xC0\x98", 4);
+        EXPECT_EQ(CharToOemBuffA(source.data(), target.data(), 4), -1);
+        EXPECT_EQ(std::memcmp(target.data(), "A\0\x80\x5F", 4), 0);
+    }});
+}
+
+// --- CompareStringA -------------------------------------------------------------------
+
+int compare(DWORD flags, const char* a, int na, const char* b, int nb, LCID locale = kLithuanian)
+{
+    return CompareStringA(locale, flags, a, na, b, nb);
+}
+
+void add_compare(std::vector<Case>& cases)
+{
+    const char* const texts[] = {"", "a", "abc", "abcd", "co-op", "coo"};
+    constexpr int kCounts[] = {-1, -2, INT_MIN, INT_MAX};
+    // Counts that do not end a string before its terminator give what -1
+    // gives; the strings end at the guard, so a read past the terminator faults.
+    for (const char* a : texts) {
+        for (const char* b : texts) {
+            for (int count : kCounts) {
+                cases.push_back({std::string("CompareStringA \"") + a + "\" \"" + b + "\" count " + std::to_string(count), [=] {
+                    GuardedText sa(a), sb(b);
+                    for (DWORD flags : {0x0u, 0x1u, 0x1000u, 0x1001u}) {
+                        const int expected = compare(flags, a, -1, b, -1);
+                        ASSERT_GE(expected, 1);
+                        ASSERT_LE(expected, 3);
+                        EXPECT_EQ(compare(flags, sa.data(), count, sb.data(), -1), expected);
+                        EXPECT_EQ(compare(flags, sa.data(), -1, sb.data(), count), expected);
+                        EXPECT_EQ(compare(flags, sa.data(), count, sb.data(), count), expected);
+                    }
+                }});
+            }
+        }
+    }
+    // A few answers of the collation itself under the same hostile counts.
+    struct Row { const char* a; int na; const char* b; int nb; DWORD flags; int result; };
+    static constexpr Row kRows[] = {
+        {"a", INT_MAX, "A", INT_MAX, 0, 1},      {"a", INT_MIN, "A", -2, 0x1, 2},
+        {"abc", INT_MAX, "abcd", -1, 0, 1},      {"abcd", 3, "abc", INT_MAX, 0, 2},
+        {"co-op", 5, "coo", 3, 0, 1},            {"co-op", INT_MAX, "coo", INT_MAX, 0, 3},
+        {"-", INT_MIN, "", INT_MAX, 0, 3},       {"a-c", -2, "ab", INT_MAX, 0x1000, 1},
+    };
+    for (const Row& r : kRows) {
+        cases.push_back({std::string("CompareStringA row \"") + r.a + "\" " + std::to_string(r.na) + " \"" + r.b + "\" " +
+                             std::to_string(r.nb), [r] {
+            GuardedText sa(r.a), sb(r.b);
+            EXPECT_EQ(compare(r.flags, sa.data(), r.na, sb.data(), r.nb), r.result);
+            EXPECT_EQ(compare(r.flags, sb.data(), r.nb, sa.data(), r.na), 4 - r.result);
+        }});
+    }
+    // A count of 0 reads nothing: a null or no-access address is an empty string.
+    for (const char* p : {static_cast<const char*>(nullptr), static_cast<const char*>(untouchable())}) {
+        cases.push_back({"CompareStringA count 0 at an address that is never read", [=] {
+            GuardedText x("x");
+            EXPECT_EQ(compare(0, p, 0, p, 0), 2);
+            EXPECT_EQ(compare(0, p, 0, x.data(), -1), 1);
+            EXPECT_EQ(compare(0, x.data(), -1, p, 0), 3);
+            EXPECT_EQ(compare(0, x.data(), 1, p, 0), 3);
+        }});
+    }
+    // Every flag bit, and locales across the 32-bit range, change nothing but
+    // what NORM_IGNORECASE and SORT_STRINGSORT change.
+    cases.push_back({"CompareStringA every flag bit and locale", [] {
+        const char* pairs[][2] = {{"a", "A"}, {"a-c", "ab"}, {"co-op", "coop"}, {"Ab", "aC"}};
+        for (const auto& p : pairs) {
+            for (int bit = 0; bit < 32; ++bit) {
+                const DWORD flags = 1u << bit;
+                ASSERT_EQ(compare(flags, p[0], -1, p[1], -1), compare(flags & 0x1001, p[0], -1, p[1], -1)) << bit;
+            }
+            for (std::uint64_t locale = 0; locale <= 0xFFFFFFFFull; locale += 0x01010101ull)
+                ASSERT_EQ(compare(0, p[0], -1, p[1], -1, LCID(locale)), compare(0, p[0], -1, p[1], -1)) << hex(LCID(locale));
+        }
+    }});
+}
+
+// --- GetLocaleInfoA ------------------------------------------------------------------------
+
+// What the rules give for a type: the entry's size, or 0 when there is none.
+int entry_size(LCTYPE type)
+{
+    const LCTYPE t = type & 0x7FFFFFFFu;
+    for (const auto& e : tervik_test::kLocaleEntries)
+        if (e.type == t) return e.size;
+    return 0;
+}
+
+void add_locale_info(std::vector<Case>& cases)
+{
+    // Capacities of zero or less only ask the size: the buffer is never used.
+    for (int capacity : kHostileNonPositive) {
+        cases.push_back({"GetLocaleInfoA capacity " + std::to_string(capacity), [=] {
+            EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, nullptr, capacity), 11);
+            EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, untouchable(), capacity), 11);
+        }});
+    }
+    // INT_MAX writes only the entry, into a buffer of exactly its size at an
+    // odd address.
+    cases.push_back({"GetLocaleInfoA capacity INT_MAX, every entry", [] {
+        for (const auto& e : tervik_test::kLocaleEntries) {
+            GuardedBuffer out(e.size);
+            ASSERT_EQ(GetLocaleInfoA(kLithuanian, e.type, out.data() , INT_MAX), e.size) << e.name;
+            ASSERT_EQ(std::memcmp(out.data(), e.value, e.size), 0) << e.name;
+        }
+    }});
+    // Every type bit alone and on top of a good type; a refused type never
+    // touches the buffer.
+    cases.push_back({"GetLocaleInfoA every LCTYPE bit", [] {
+        for (int bit = 0; bit < 32; ++bit) {
+            for (LCTYPE base : {0x0u, 0x02u, 0x1004u}) {
+                const LCTYPE type = base | (1u << bit);
+                const int size = entry_size(type);
+                EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, nullptr, 0), size) << hex(type);
+                if (size == 0) {
+                    EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, untouchable(), 64), 0) << hex(type);
+                } else {
+                    GuardedBuffer out(size);
+                    EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, out.data(), size), size) << hex(type);
+                }
+            }
+        }
+    }});
+    // Locales across the 32-bit range: only the low ten bits count.
+    cases.push_back({"GetLocaleInfoA locales across the 32-bit range", [] {
+        for (std::uint64_t step = 0; step <= 0xFFFFFFFFull; step += 0x00FEDCBBull) {
+            for (LCID low : {0x27u, 0x427u, 0x827u, 0x400u, 0x800u, 0u, 0x3FFu, 0x26u}) {
+                const LCID locale = (LCID(step) & ~0x3FFu) | (low & 0x3FFu);
+                const int expected = (locale & 0x3FF) == 0x27 ? 11 : 0;
+                ASSERT_EQ(GetLocaleInfoA(locale, 0x02, nullptr, 0), expected) << hex(locale);
+                if (expected == 0) {
+                    ASSERT_EQ(GetLocaleInfoA(locale, 0x02, untouchable(), 64), 0) << hex(locale);
+                }
+            }
+        }
+        for (LCID low = 0; low < 0x400; ++low)
+            ASSERT_EQ(GetLocaleInfoA(0xABCDE000u | low, 0x1004, nullptr, 0), low == 0x27 ? 5 : 0) << hex(low);
+    }});
+}
+
+// --- MultiByteToWideChar and WideCharToMultiByte ------------------------------------------------
+
+void add_to_wide(std::vector<Case>& cases)
+{
+    // Source counts that convert nothing read nothing; capacities below zero
+    // store nothing.
+    for (int count : {0, -2, INT_MIN}) {
+        cases.push_back({"MultiByteToWideChar source count " + std::to_string(count), [=] {
+            EXPECT_EQ(MultiByteToWideChar(0, 0, untouchable(), count, untouchable_units(), 8), 0);
+            EXPECT_EQ(MultiByteToWideChar(1257, 0, nullptr, count, nullptr, 0), 0);
+        }});
+    }
+    for (int capacity : {-1, -2, INT_MIN}) {
+        cases.push_back({"MultiByteToWideChar capacity " + std::to_string(capacity), [=] {
+            GuardedText source("A\xC0");
+            EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, untouchable_units(), capacity), 0);
+            EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), 2, nullptr, capacity), 0);
+        }});
+    }
+    // Refused code pages read and write nothing at all.
+    for (UINT page : {1u, 2u, 3u, 775u, 1251u, 65001u, 0xFFFFFFFFu}) {
+        cases.push_back({"MultiByteToWideChar code page " + std::to_string(page), [=] {
+            EXPECT_EQ(MultiByteToWideChar(page, 0, untouchable(), -1, untouchable_units(), 8), 0);
+            EXPECT_EQ(MultiByteToWideChar(page, 0, nullptr, 5, nullptr, 0), 0);
+        }});
+    }
+    // Capacity 0 counts only, with a null target; INT_MAX writes the string
+    // and its terminator into an unaligned target of exactly that size.
+    for (bool unaligned : {false, true}) {
+        cases.push_back({std::string("MultiByteToWideChar capacity 0 and INT_MAX") + (unaligned ? ", unaligned" : ""), [=] {
+            GuardedText source("A\xC0");
+            EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, nullptr, 0), 3);
+            GuardedUnits target({0x5555, 0x5555, 0x5555}, unaligned);
+            ASSERT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, target.data(), INT_MAX), 3);
+            const WCHAR expected[] = {0x0041, 0x0104, 0x0000};
+            EXPECT_EQ(std::memcmp(target.data(), expected, sizeof expected), 0);
+        }});
+    }
+    cases.push_back({"MultiByteToWideChar every flag bit", [] {
+        GuardedText source("A\xC0\x80");
+        for (int bit = 0; bit < 32; ++bit) {
+            GuardedUnits target({0, 0, 0, 0}, bit & 1);
+            ASSERT_EQ(MultiByteToWideChar(1257, 1u << bit, source.data(), -1, target.data(), 4), 4) << bit;
+            const WCHAR expected[] = {0x0041, 0x0104, 0x20AC, 0x0000};
+            ASSERT_EQ(std::memcmp(target.data(), expected, sizeof expected), 0) << bit;
+        }
+    }});
+}
+
+void add_to_bytes(std::vector<Case>& cases)
+{
+    for (int count : {0, -2, INT_MIN}) {
+        cases.push_back({"WideCharToMultiByte source count " + std::to_string(count), [=] {
+            BOOL used = 7;
+            EXPECT_EQ(WideCharToMultiByte(0, 0, untouchable_units(), count, untouchable(), 8, untouchable(), &used), 0);
+            EXPECT_EQ(used, 0);
+            EXPECT_EQ(WideCharToMultiByte(1257, 0, nullptr, count, nullptr, 0, nullptr, nullptr), 0);
+        }});
+    }
+    for (int capacity : {-1, -2, INT_MIN}) {
+        cases.push_back({"WideCharToMultiByte capacity " + std::to_string(capacity), [=] {
+            GuardedUnits source({0x0041, 0x0410, 0x0000}, false);
+            BOOL used = 7;
+            EXPECT_EQ(WideCharToMultiByte(0, 0, source.data(), -1, untouchable(), capacity, untouchable(), &used), 0);
+            EXPECT_EQ(used, 0);
+        }});
+    }
+    for (UINT page : {1u, 2u, 3u, 775u, 1251u, 65001u, 0xFFFFFFFFu}) {
+        cases.push_back({"WideCharToMultiByte code page " + std::to_string(page), [=] {
+            BOOL used = 7;
+            EXPECT_EQ(WideCharToMultiByte(page, 0, untouchable_units(), -1, untouchable(), 8, untouchable(), &used), 0);
+            EXPECT_EQ(used, 7);
+            EXPECT_EQ(WideCharToMultiByte(page, 0, nullptr, 5, nullptr, 0, nullptr, nullptr), 0);
+        }});
+    }
+    // Unaligned source, INT_MAX capacity over a target of exactly the size,
+    // the default byte read from the last byte before a guard.
+    for (bool unaligned : {false, true}) {
+        cases.push_back({std::string("WideCharToMultiByte capacity 0 and INT_MAX") + (unaligned ? ", unaligned" : ""), [=] {
+            GuardedUnits source({0x0041, 0x0410, 0x0104, 0x0000}, unaligned);
+            GuardedBuffer default_char(1), target(4);
+            default_char.fill("*", 1);
+            BOOL used = 7;
+            // Counting only searches nothing, so the default byte is never read.
+            EXPECT_EQ(WideCharToMultiByte(0, 0, source.data(), -1, nullptr, 0, untouchable(), &used), 4);
+            EXPECT_EQ(used, 0);
+            ASSERT_EQ(WideCharToMultiByte(0, 0, source.data(), -1, target.data(), INT_MAX, default_char.data(), &used), 4);
+            EXPECT_EQ(std::memcmp(target.data(), "A*\xC0", 4), 0);
+            EXPECT_EQ(used, -1);
+            ASSERT_EQ(WideCharToMultiByte(0, 0, source.data(), 2, target.data(), 2, nullptr, nullptr), 2);
+            EXPECT_EQ(std::memcmp(target.data(), "A?", 2), 0);
+        }});
+    }
+    cases.push_back({"WideCharToMultiByte every flag bit", [] {
+        GuardedUnits source({0x0041, 0x0104, 0xD800, 0x0000}, false);
+        for (int bit = 0; bit < 32; ++bit) {
+            GuardedBuffer target(4);
+            BOOL used = 7;
+            ASSERT_EQ(WideCharToMultiByte(1257, 1u << bit, source.data(), -1, target.data(), 4, nullptr, &used), 4) << bit;
+            ASSERT_EQ(std::memcmp(target.data(), "A\xC0?", 4), 0) << bit;
+            ASSERT_EQ(used, -1) << bit;
+        }
+    }});
+}
+
+// --- the identity exports -------------------------------------------------------------------------
+
+void add_identity(std::vector<Case>& cases)
+{
+    cases.push_back({"identity exports", [] {
+        EXPECT_EQ(GetUserDefaultLangID(), 0x0427);
+        EXPECT_EQ(GetSystemDefaultLangID(), 0x0427);
+        EXPECT_EQ(GetANSICharset(), 186u);
+    }});
+}
+
+std::vector<Case> all_cases()
+{
+    std::vector<Case> cases;
+    add_case_mapping(cases);
+    add_oem(cases);
+    add_compare(cases);
+    add_locale_info(cases);
+    add_to_wide(cases);
+    add_to_bytes(cases);
+    add_identity(cases);
+    return cases;
+}
+
+TEST(HostileArguments, EveryExportGivesItsAnswerWithoutFaultOrStrayAccess)
+{
+    AddVectoredExceptionHandler(1, report_fault);
+    const auto cases = all_cases();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        current_case = c.name.c_str();
+        c.run();
+    }
+    std::printf("hostile cases tried: %zu\n", cases.size());
+}
+
+}  // namespace
