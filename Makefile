@@ -48,5 +48,8 @@ bench: deps
 fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
+soak: build
+	@scripts/run-soak.sh $(WIN)
+
 clean:
 	rm -rf build dist
