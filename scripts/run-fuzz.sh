@@ -8,6 +8,11 @@ set -uo pipefail
 tree=${1:-build/fuzz} seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+# Runs that share a tree (make test from several work trees) take turns.
+mkdir -p "$tree"
+exec 9>"$tree/.lock"
+flock 9
+
 cmake -S "$root" -B "$tree" -DTERVIK_FUZZ=ON -DTERVIK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null || exit 1
 cmake --build "$tree" -j "${JOBS:-$(nproc)}" >/dev/null || { cmake --build "$tree" 2>&1 | tail -30; exit 1; }
