@@ -6,6 +6,10 @@ int run_locale(const std::vector<std::string>& args);
 int run_check(const std::vector<std::string>& args);
 int run_install(const std::vector<std::string>& args);
 int run_sort(const std::vector<std::string>& args);
+int run_upper(const std::vector<std::string>& args);
+int run_lower(const std::vector<std::string>& args);
+int run_to_oem(const std::vector<std::string>& args);
+int run_from_oem(const std::vector<std::string>& args);
 
 namespace cli {
 
@@ -21,6 +25,10 @@ const std::vector<Command>& commands()
          "install DIR [--force]", run_install},
         {"sort", "sort lines by CompareStringA (-f ignore case, --string-sort, -r, -u, -o FILE)",
          "sort [-f|--ignore-case] [--string-sort] [-r|--reverse] [-u|--unique] [-o FILE] [FILE]", run_sort},
+        {"upper", "bytes to upper case (CharUpperBuffA)", "upper [-i FILE] [-o FILE]", run_upper},
+        {"lower", "bytes to lower case (CharLowerBuffA)", "lower [-i FILE] [-o FILE]", run_lower},
+        {"to-oem", "ANSI text to OEM (CharToOemBuffA)", "to-oem [-i FILE] [-o FILE]", run_to_oem},
+        {"from-oem", "OEM (DOS) text to ANSI (OemToCharBuffA)", "from-oem [-i FILE] [-o FILE]", run_from_oem},
     };
     return table;
 }
