@@ -82,6 +82,7 @@ target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/mod
 if(EXISTS ${PROJECT_SOURCE_DIR}/tool/CMakeLists.txt)
   add_subdirectory(tool)
 endif()
+add_subdirectory(examples)  # the C host program of the README, run as a test
 if(EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)
   add_subdirectory(bench EXCLUDE_FROM_ALL)  # the benchmark: make bench
 endif()
