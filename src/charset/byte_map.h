@@ -6,9 +6,9 @@
 // 0x10, 0x20 or 0x40).  A rule names its table and, for SSE2, two operations
 // on a block of 16 bytes: `needs_table` marks the lanes whose byte lies
 // outside those ranges, `shift` gives the table's answer for every other
-// lane.  A block is mapped in a few vector instructions, and each marked lane
-// is then looked up in the table, so the answer is the table's for every
-// byte.
+// lane.  A block is mapped in a few vector instructions and its marked lanes
+// are then looked up in the table (a block with many goes through the table
+// byte by byte), so the answer is the table's for every byte.
 #ifndef LANGFUNC_BYTE_MAP_H
 #define LANGFUNC_BYTE_MAP_H
 
@@ -56,16 +56,23 @@ inline void map_bytes_by_table(const uint8_t* src, uint8_t* dst, size_t n)
 #ifdef __SSE2__
 // Every block gets the arithmetic answer; then the lanes that need the table
 // are written again from a copy of the source block (in place, the source is
-// overwritten by then).  Text seldom has more than two such bytes in a block,
-// so two lanes are patched without a branch, a lane that is not there writing
-// a spare byte instead; a branch on the byte values would be mispredicted
-// too often to pay.
+// overwritten by then).  Ordinary text seldom has more than two such bytes in
+// a block, so two lanes are patched without a branch, a lane that is not
+// there writing a spare byte instead: a branch on the byte values would be
+// mispredicted too often to pay.  Text that is dense in such bytes (box
+// drawing, say) comes in runs, so the branch to the plain table loop for its
+// blocks is well predicted.  Returns true when the block took that loop.
 template <class Rule>
-inline void map_block(__m128i v, uint8_t* dst)
+inline bool map_block(__m128i v, const uint8_t* src, uint8_t* dst)
 {
     constexpr unsigned kNoLane = 1u << 16;  // keeps the lowest-bit search off zero
-    const ByteTable& table = Rule::table();
     unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(Rule::needs_table(v)));
+    const unsigned beyond_two = lanes & (lanes - 1) & ((lanes & (lanes - 1)) - 1);
+    if (beyond_two != 0) {
+        map_bytes_by_table<Rule>(src, dst, 16);
+        return true;
+    }
+    const ByteTable& table = Rule::table();
     alignas(16) uint8_t source[16];
     uint8_t spare;
     _mm_store_si128(reinterpret_cast<__m128i*>(source), v);
@@ -76,11 +83,16 @@ inline void map_block(__m128i v, uint8_t* dst)
         *at = table[source[lane & 15]];
         lanes &= lanes - 1;
     }
-    for (; lanes != 0; lanes &= lanes - 1) {
-        const unsigned lane = static_cast<unsigned>(__builtin_ctz(lanes));
-        dst[lane] = table[source[lane]];
-    }
+    return false;
 }
+
+// Where dense and sparse blocks alternate (text in the other character set,
+// say) the choice per block is a guess that fails often.  So after a chunk
+// with several dense blocks the next few chunks take the plain table loop,
+// and then a chunk is tried block by block again.
+inline constexpr size_t kChunkSize = 256;
+inline constexpr int kDenseBlocksPerChunk = 3;  // of 16
+inline constexpr int kPlainChunks = 16;
 #endif
 
 // Maps exactly `n` bytes; `src` may equal `dst`.  Reads and writes nothing
@@ -90,8 +102,20 @@ inline void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
     size_t i = 0;
 #ifdef __SSE2__
+    int plain_chunks = 0;
+    for (; n - i >= kChunkSize; i += kChunkSize) {
+        if (plain_chunks > 0) {
+            --plain_chunks;
+            map_bytes_by_table<Rule>(src + i, dst + i, kChunkSize);
+            continue;
+        }
+        int dense = 0;
+        for (size_t b = i; b < i + kChunkSize; b += 16)
+            dense += map_block<Rule>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + b)), src + b, dst + b);
+        if (dense >= kDenseBlocksPerChunk) plain_chunks = kPlainChunks;
+    }
     for (; n - i >= 16; i += 16)
-        map_block<Rule>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dst + i);
+        map_block<Rule>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), src + i, dst + i);
 #endif
     map_bytes_by_table<Rule>(src + i, dst + i, n - i);
 }
@@ -113,7 +137,7 @@ LANGFUNC_READS_ALIGNED_BLOCKS inline size_t map_string(const uint8_t* src, uint8
     for (;; i += 16) {
         const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(src + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0) break;
-        map_block<Rule>(v, dst + i);
+        map_block<Rule>(v, src + i, dst + i);
     }
 #endif
     for (; src[i] != 0; ++i) dst[i] = table[src[i]];

@@ -116,4 +116,33 @@ TEST(CharsetBlocks, RandomTextOfEveryLengthAtEveryAlignment)
     }
 }
 
+// Long text whose runs switch between ordinary text and bytes that mostly
+// need the table, so that the buffer forms change between block-wise and plain
+// table mapping more than once, at lengths and places that are no multiples
+// of 16.
+TEST(CharsetBlocks, LongTextSwitchingBetweenOrdinaryAndDenseRuns)
+{
+    std::mt19937 random(1234);
+    std::vector<uint8_t> text;
+    while (text.size() < 70000) {
+        const bool dense = random() % 2;
+        const std::size_t run = 1 + random() % 3000;
+        for (std::size_t k = 0; k < run; ++k)
+            text.push_back(dense ? static_cast<uint8_t>(1 + random() % 255) : random_byte(random, true));
+    }
+    for (const auto& form : kForms) {
+        if (form.string_form) continue;
+        for (std::size_t offset : {0u, 7u}) {
+            const std::size_t n = text.size() - offset - 3;
+            std::vector<char> dst(text.size() + 1, static_cast<char>(kSentinel));
+            const std::vector<char> src(text.begin(), text.end());
+            form.run(src.data() + offset, dst.data() + offset, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_EQ(static_cast<uint8_t>(dst[offset + i]), form.expected[text[offset + i]])
+                    << form.name << " offset " << offset << " at " << i;
+            ASSERT_EQ(static_cast<uint8_t>(dst[offset + n]), kSentinel) << form.name;
+        }
+    }
+}
+
 }  // namespace
