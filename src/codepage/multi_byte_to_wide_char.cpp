@@ -9,25 +9,68 @@ namespace {
 
 using langfunc::CodePageTable;
 
-// Stores the code units of the 16 bytes `block` (read from `src`): all of them
-// widened as if they were below 0x80, where byte and code unit are equal, then
-// the others overwritten from the table.
-inline void convert_block(__m128i block, const uint8_t* src, WCHAR* dst)
+// Eight bytes through the table into one vector register, stored at once:
+// one store per eight units instead of one per unit.
+inline void widen8(const uint8_t* src, WCHAR* dst)
+{
+    uint32_t lo, hi;
+    __builtin_memcpy(&lo, src, 4);
+    __builtin_memcpy(&hi, src + 4, 4);
+    __m128i units = _mm_cvtsi32_si128(CodePageTable[lo & 0xFF]);
+    units = _mm_insert_epi16(units, CodePageTable[(lo >> 8) & 0xFF], 1);
+    units = _mm_insert_epi16(units, CodePageTable[(lo >> 16) & 0xFF], 2);
+    units = _mm_insert_epi16(units, CodePageTable[lo >> 24], 3);
+    units = _mm_insert_epi16(units, CodePageTable[hi & 0xFF], 4);
+    units = _mm_insert_epi16(units, CodePageTable[(hi >> 8) & 0xFF], 5);
+    units = _mm_insert_epi16(units, CodePageTable[(hi >> 16) & 0xFF], 6);
+    units = _mm_insert_epi16(units, CodePageTable[hi >> 24], 7);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), units);
+}
+
+// Sixteen bytes all below 0x80, where byte and code unit are equal.
+inline void widen_ascii(__m128i block, WCHAR* dst)
 {
     const __m128i zero = _mm_setzero_si128();
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(block, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(block, zero));
-    for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block)); high != 0; high &= high - 1) {
-        const int i = __builtin_ctz(high);
-        dst[i] = CodePageTable[src[i]];
+}
+
+inline bool all_ascii(__m128i block)
+{
+    return _mm_movemask_epi8(block) == 0;
+}
+
+// The 16 bytes `block`, read from `src`.
+inline void convert_block(__m128i block, const uint8_t* src, WCHAR* dst)
+{
+    if (all_ascii(block)) {
+        widen_ascii(block, dst);
+    } else {
+        widen8(src, dst);
+        widen8(src + 8, dst + 8);
     }
 }
 
+// 64 bytes at a time, so that the choice between the two ways is rare enough
+// to be predicted: text with a letter above 0x80 every few words takes the
+// table throughout, plain ASCII the vector registers.
 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     int i = 0;
-    for (; n - i >= 16; i += 16)
-        convert_block(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), src + i, dst + i);
+    for (; n - i >= 64; i += 64) {
+        const auto* blocks = reinterpret_cast<const __m128i*>(src + i);
+        const __m128i a = _mm_loadu_si128(blocks), b = _mm_loadu_si128(blocks + 1);
+        const __m128i c = _mm_loadu_si128(blocks + 2), d = _mm_loadu_si128(blocks + 3);
+        if (all_ascii(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) {
+            widen_ascii(a, dst + i);
+            widen_ascii(b, dst + i + 16);
+            widen_ascii(c, dst + i + 32);
+            widen_ascii(d, dst + i + 48);
+        } else {
+            for (int j = 0; j < 64; j += 8) widen8(src + i + j, dst + i + j);
+        }
+    }
+    for (; n - i >= 8; i += 8) widen8(src + i, dst + i);
     for (; i < n; ++i) dst[i] = CodePageTable[src[i]];
 }
 

@@ -1,6 +1,7 @@
 #include "reverse_code_page_table.h"
 
 #include "../platform/platform.h"
+#include "code_page_table.h"
 
 namespace langfunc {
 namespace {
@@ -10,22 +11,11 @@ constinit platform::OnceGuard build_guard = {};
 
 void fill(ReverseLookup& lookup)
 {
-    for (int b = 0; b < 256; ++b) {
-        lookup.table[b] = CodePageTable[b];
-        lookup.page_of[b] = 0;
-    }
-    for (auto& page : lookup.candidate)
-        for (uint8_t& k : page) k = 0;
-
-    uint8_t next_page = 1;
-    for (WCHAR unit : CodePageTable)
-        if (lookup.page_of[unit >> 8] == 0) lookup.page_of[unit >> 8] = next_page++;
-    // Downward, so that where two bytes shared a unit the lower one would win,
-    // as in a search from element 0 upward.
-    for (int b = 255; b >= 0; --b) {
-        const WCHAR unit = CodePageTable[b];
-        lookup.candidate[lookup.page_of[unit >> 8]][unit & 0xFF] = static_cast<uint8_t>(b);
-    }
+    for (int b = 0; b < 256; ++b) lookup.table[b] = CodePageTable[b];
+    // Downward, so that where two bytes shared a unit the lower one would
+    // win, as in a search from element 0 upward.
+    for (uint8_t& k : lookup.candidate) k = 0;
+    for (int b = 255; b >= 0; --b) lookup.candidate[CodePageTable[b]] = static_cast<uint8_t>(b);
 }
 
 // Runs under the one-time guard; `built` is published only when complete.

@@ -5,42 +5,26 @@
 
 #include <stdint.h>
 
-#include "code_page_table.h"
+#include "../module/types.h"
 
 namespace langfunc {
 
-// The distinct high bytes among the code units of CodePageTable.
-constexpr int CountUnitPages()
-{
-    bool seen[256] = {};
-    int pages = 0;
-    for (WCHAR unit : CodePageTable) {
-        if (!seen[unit >> 8]) ++pages;
-        seen[unit >> 8] = true;
-    }
-    return pages;
-}
-
-// Page 0 of the index names no byte; every high byte without code units of
-// the table shares it.
-constexpr int kIndexPages = 1 + CountUnitPages();
-
 // One block of storage: the table itself, element i being CodePageTable[i],
-// and an index from each code unit to the only byte whose element can equal
-// it (two levels, by high then low byte of the unit).  The index narrows the
-// first-match search to one comparison: a unit has a byte exactly when the
-// element at its candidate equals it.
+// and an index from each code unit to the byte whose element equals it, 0
+// for a unit that no element equals.  The index turns the first-match search
+// into one load; only a 0 needs the table, whose element 0 tells the unit
+// that byte 0 holds apart from the units without a byte.
 struct ReverseLookup {
     WCHAR table[256];
-    uint8_t page_of[256];
-    uint8_t candidate[kIndexPages][256];
+    uint8_t candidate[0x10000];
 };
 
 // The byte of `unit` (the index of the first element equal to it), or -1.
 inline int ByteOfUnit(const ReverseLookup& lookup, WCHAR unit)
 {
-    const uint8_t k = lookup.candidate[lookup.page_of[unit >> 8]][unit & 0xFF];
-    return lookup.table[k] == unit ? k : -1;
+    const uint8_t k = lookup.candidate[unit];
+    if (__builtin_expect(k != 0, 1)) return k;
+    return unit == lookup.table[0] ? 0 : -1;
 }
 
 // Builds the table the first time it is asked for, once whatever the number
