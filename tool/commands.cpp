@@ -10,6 +10,8 @@ int run_upper(const std::vector<std::string>& args);
 int run_lower(const std::vector<std::string>& args);
 int run_to_oem(const std::vector<std::string>& args);
 int run_from_oem(const std::vector<std::string>& args);
+int run_decode(const std::vector<std::string>& args);
+int run_encode(const std::vector<std::string>& args);
 
 namespace cli {
 
@@ -29,6 +31,9 @@ const std::vector<Command>& commands()
         {"lower", "bytes to lower case (CharLowerBuffA)", "lower [-i FILE] [-o FILE]", run_lower},
         {"to-oem", "ANSI text to OEM (CharToOemBuffA)", "to-oem [-i FILE] [-o FILE]", run_to_oem},
         {"from-oem", "OEM (DOS) text to ANSI (OemToCharBuffA)", "from-oem [-i FILE] [-o FILE]", run_from_oem},
+        {"decode", "Windows-1257 text to UTF-8 (MultiByteToWideChar)", "decode [-i FILE] [-o FILE]", run_decode},
+        {"encode", "UTF-8 text to Windows-1257 (WideCharToMultiByte); 1 when a character had no byte",
+         "encode [--default CHAR] [-i FILE] [-o FILE]", run_encode},
     };
     return table;
 }

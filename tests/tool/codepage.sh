@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# tervik decode and encode: Windows-1257 to UTF-8 and back through the two
+# conversions, on standard streams and -i/-o files, across block boundaries;
+# characters without a byte, the default byte, input that is not UTF-8.
+. "$(dirname "$0")/lib.sh"
+
+ansi=$FIXTURES/codepage-lithuanian.1257.txt
+utf8=$FIXTURES/codepage-lithuanian.utf8.txt
+
+$TERVIK decode <"$ansi" >"$work/decoded"
+expect_same "decode a Lithuanian text" "$work/decoded" "$utf8"
+expect_status "encode it back" 0 $TERVIK encode -i "$utf8" -o "$work/encoded"
+expect_same "encode gives the Windows-1257 bytes" "$work/encoded" "$ansi"
+$TERVIK decode -i "$FIXTURES/codepage-all-bytes.bin" -o "$work/all.utf8"
+expect_same "decode every byte, the undefined ones completed" "$work/all.utf8" "$FIXTURES/codepage-all-bytes.utf8.txt"
+$TERVIK encode <"$work/all.utf8" >"$work/all.bin"
+expect_same "every byte round trips" "$work/all.bin" "$FIXTURES/codepage-all-bytes.bin"
+
+# Characters without a byte: the default byte, a count and status 1; the
+# output is still complete.
+printf 'a\xd0\x96b\xf0\x9f\x98\x80c\n' >"$work/foreign"
+expect_status "characters without a byte give status 1" 1 $TERVIK encode -i "$work/foreign" -o "$work/foreign.out"
+grep -q "^tervik: encode: 2 characters had no byte" "$work/err" && pass "the count is on standard error" ||
+    fail "the count is on standard error ($(cat "$work/err"))"
+printf 'a?b??c\n' >"$work/foreign.want"
+expect_same "one '?' per code unit, two for a character outside the BMP" "$work/foreign.out" "$work/foreign.want"
+$TERVIK encode --default '*' <"$work/foreign" >"$work/star" 2>/dev/null
+printf 'a*b**c\n' >"$work/star.want"
+expect_same "--default sets the byte" "$work/star" "$work/star.want"
+expect_status "--default must be one character of the code page" 2 $TERVIK encode --default 'ab' -i "$utf8"
+expect_status "--default must not be empty" 2 $TERVIK encode --default '' -i "$utf8"
+
+# Input that is not UTF-8: the offset of the bad byte, and no output file.
+printf 'ab\xc3(cd' >"$work/bad"
+expect_status "invalid UTF-8 is a failure" 1 $TERVIK encode -i "$work/bad" -o "$work/bad.out"
+grep -q "byte offset 2" "$work/err" && pass "the error names the byte offset" || fail "the error names the byte offset ($(cat "$work/err"))"
+if [ -e "$work/bad.out" ]; then fail "invalid input left an output file"; else pass "invalid input leaves no output file"; fi
+printf 'ab\xc4' >"$work/cut"
+expect_status "a sequence cut by the end of the input is a failure" 1 $TERVIK encode -i "$work/cut"
+grep -q "byte offset 2" "$work/err" && pass "the cut sequence is named" || fail "the cut sequence is named ($(cat "$work/err"))"
+for sequence in '\xc0\xaf' '\xed\xa0\x80' '\xf4\x90\x80\x80' '\x80'; do
+    printf "x$sequence" >"$work/odd"
+    expect_status "rejects $sequence (overlong, surrogate, past U+10FFFF, stray)" 1 $TERVIK encode -i "$work/odd"
+done
+
+# A two-byte sequence across the 1 MiB block boundary, and a larger input.
+{ head -c 1048575 /dev/zero | tr '\0' 'a'; printf '\xc4\x85z'; } >"$work/straddle"
+{ head -c 1048575 /dev/zero | tr '\0' 'a'; printf '\xe0z'; } >"$work/straddle.want"
+$TERVIK encode -i "$work/straddle" -o "$work/straddle.out"
+expect_same "a sequence cut by the block boundary" "$work/straddle.out" "$work/straddle.want"
+$TERVIK decode <"$work/straddle.want" >"$work/straddle.back"
+expect_same "and decoded back" "$work/straddle.back" "$work/straddle"
+
+: >"$work/empty"
+$TERVIK encode <"$work/empty" >"$work/empty-out"
+expect_same "empty input gives empty output" "$work/empty-out" "$work/empty"
+expect_status "unknown option is a usage error" 2 $TERVIK decode --bogus
+expect_status "-i twice is a usage error" 2 $TERVIK encode -i a -i b
+expect_status "--help succeeds" 0 $TERVIK encode --help
+
+finish
