@@ -1,5 +1,7 @@
 #include "cli.h"
 
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 
@@ -37,6 +39,11 @@ void binary_stdio()
 {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+}
+
+std::string temporary_beside(const std::string& path)
+{
+    return path + ".tervik-" + std::to_string(GetCurrentProcessId()) + ".tmp";
 }
 
 static void append_utf8(std::string& out, unsigned cp)

@@ -35,6 +35,10 @@ const Command* find(const std::string& name);
 // Puts standard input and output in binary mode (no CR/LF translation).
 void binary_stdio();
 
+// A temporary file name beside `path`, unique to this process, for output
+// that is renamed over `path` only once it is complete.
+std::string temporary_beside(const std::string& path);
+
 // Text in Windows-1257, shown as UTF-8 (through MultiByteToWideChar).
 std::string cp1257_to_utf8(const std::string& text);
 

@@ -44,7 +44,7 @@ std::string version_text(const std::string& path)
 
 bool copy_into_place(const std::string& source, const std::string& target)
 {
-    const std::string temporary = target + ".tervik-tmp";
+    const std::string temporary = cli::temporary_beside(target);
     if (CopyFileA(source.c_str(), temporary.c_str(), FALSE) &&
         MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;

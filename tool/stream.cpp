@@ -1,5 +1,7 @@
 #include "stream.h"
 
+#include "cli.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
@@ -65,7 +67,7 @@ bool Output::open(const std::string& path, std::string& error)
         return true;
     }
     path_ = name_ = path;
-    temporary_ = path + ".tervik-tmp";
+    temporary_ = temporary_beside(path);
     file_ = std::fopen(temporary_.c_str(), "wb");
     if (!file_) {
         error = "cannot write '" + path + "': " + std::strerror(errno);
