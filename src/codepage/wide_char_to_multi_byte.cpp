@@ -125,9 +125,11 @@ bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst
 {
     constexpr int kBlockUnits = 4096;
     bool missed = false;
-    for (int i = 0; i < n; i += kBlockUnits) {
+    // Advanced by what is left, so that a count near INT_MAX cannot overflow.
+    for (int i = 0; i < n;) {
         const int units = n - i < kBlockUnits ? n - i : kBlockUnits;
         missed |= index_block(lookup, src + i, dst + i, units, default_byte);
+        i += units;
     }
     return missed;
 }
