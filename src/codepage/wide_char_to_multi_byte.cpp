@@ -88,20 +88,47 @@ void convert_counted(const WCHAR* src, uint8_t* dst, int n, Encoder<Search>& enc
     for (; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
 }
 
+// Each unit's index entry, four to a 32-bit store, with few enough values
+// live that the eight 32-bit registers hold them all.
+__attribute__((noinline)) void lookup_candidates(const uint8_t* candidate, const WCHAR* src, uint8_t* dst, int n)
+{
+    const WCHAR* const end = src + (n & ~7);
+    for (; src != end; src += 8, dst += 8) {
+        uint32_t pair[4];
+        __builtin_memcpy(pair, src, sizeof pair);
+        const uint32_t low = uint32_t{candidate[pair[0] & 0xFFFF]} | uint32_t{candidate[pair[0] >> 16]} << 8 |
+                             uint32_t{candidate[pair[1] & 0xFFFF]} << 16 | uint32_t{candidate[pair[1] >> 16]} << 24;
+        __builtin_memcpy(dst, &low, sizeof low);
+        const uint32_t high = uint32_t{candidate[pair[2] & 0xFFFF]} | uint32_t{candidate[pair[2] >> 16]} << 8 |
+                              uint32_t{candidate[pair[3] & 0xFFFF]} << 16 | uint32_t{candidate[pair[3] >> 16]} << 24;
+        __builtin_memcpy(dst + 4, &high, sizeof high);
+    }
+    for (int k = 0; k < (n & 7); ++k) dst[k] = candidate[src[k]];
+}
+
 // Through the index in two passes over blocks small enough to stay in the
 // first-level cache: first each unit's index entry, which is 0 both for
 // U+0000 and for the units without a byte, with nothing else on the path;
 // then the zero bytes, found sixteen at a time and decided by the unit.
+// Runs of 64 units below 0x80 are packed in the vector registers instead;
+// after a run that is not, the next few are not tried, so that text with
+// letters beyond ASCII in every run pays little for the attempt.
 // Returns whether the default byte was stored.
 bool index_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
+    constexpr int kRun = 64;
+    constexpr int kRunsSkipped = 4;
     int i = 0;
-    for (; n - i >= 64; i += 64) {
-        if (pack_ascii(src + i, dst + i)) continue;
-#pragma GCC unroll 16
-        for (int j = 0; j < 64; ++j) dst[i + j] = lookup.candidate[src[i + j]];
+    while (n - i >= kRun) {
+        if (pack_ascii(src + i, dst + i)) {
+            i += kRun;
+            continue;
+        }
+        const int units = n - i < kRun * kRunsSkipped ? n - i : kRun * kRunsSkipped;
+        lookup_candidates(lookup.candidate, src + i, dst + i, units);
+        i += units;
     }
-    for (; i < n; ++i) dst[i] = lookup.candidate[src[i]];
+    lookup_candidates(lookup.candidate, src + i, dst + i, n - i);
 
     bool missed = false;
     auto settle = [&](int at) {
