@@ -16,7 +16,7 @@ need cmake                      command -v cmake
 need make                       command -v make
 need g++                        command -v g++
 need g++-mingw-w64-i686-posix   command -v i686-w64-mingw32-g++-posix
-need mingw-w64-i686-dev         test -f /usr/share/mingw-w64/include/windows.h
+need mingw-w64-i686-dev         installed mingw-w64-i686-dev
 need binutils-mingw-w64-i686    command -v i686-w64-mingw32-dlltool
 need wine                       command -v wine
 need wine32:i386                installed wine32:i386

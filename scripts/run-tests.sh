@@ -11,11 +11,26 @@ jobs=${JOBS:-$(nproc)}
 wineserver -p 120 >/dev/null 2>&1 || true
 "$win/wine-run" cmd /c exit >/dev/null 2>&1 || true
 
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 status=0
 echo "== tervik.dll under Wine"
-ctest --test-dir "$win" --output-on-failure -j "$jobs" || status=1
+ctest --test-dir "$win" --output-on-failure -j "$jobs" | tee "$logs/win" || status=1
 echo "== native build with sanitizers"
-ctest --test-dir "$native" --output-on-failure -j "$jobs" || status=1
+ctest --test-dir "$native" --output-on-failure -j "$jobs" | tee "$logs/native" || status=1
 echo "== fuzz targets, a few seconds each"
-"$(dirname "$0")/run-fuzz.sh" "${3:-build/fuzz}" "${TERVIK_FUZZ_SECONDS:-8}" || status=1
+"$(dirname "$0")/run-fuzz.sh" "${3:-build/fuzz}" "${TERVIK_FUZZ_SECONDS:-8}" | tee "$logs/fuzz" || status=1
+
+# One closing line over the three parts.
+counts() { sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1"; }
+passed=0 failed=0
+for part in win native; do
+    read -r f total <<<"$(counts "$logs/$part")"
+    [ -n "${total:-}" ] || { status=1; continue; }
+    failed=$((failed + f)) passed=$((passed + total - f))
+done
+passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))
+failed=$((failed + $(grep -c 'FINDING' "$logs/fuzz")))
+[ "$failed" -eq 0 ] || status=1
+echo "$passed passed, $failed failed"
 exit $status
