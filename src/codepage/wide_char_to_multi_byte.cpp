@@ -88,20 +88,15 @@ void convert_counted(const WCHAR* src, uint8_t* dst, int n, Encoder<Search>& enc
     for (; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
 }
 
-// Each unit's index entry, four to a 32-bit store, with few enough values
-// live that the eight 32-bit registers hold them all.
+// Each unit's index entry: one load of the unit, one of its entry and one
+// store, eight to a round, with few enough values live that the eight 32-bit
+// registers hold them all.
 __attribute__((noinline)) void lookup_candidates(const uint8_t* candidate, const WCHAR* src, uint8_t* dst, int n)
 {
     const WCHAR* const end = src + (n & ~7);
     for (; src != end; src += 8, dst += 8) {
-        uint32_t pair[4];
-        __builtin_memcpy(pair, src, sizeof pair);
-        const uint32_t low = uint32_t{candidate[pair[0] & 0xFFFF]} | uint32_t{candidate[pair[0] >> 16]} << 8 |
-                             uint32_t{candidate[pair[1] & 0xFFFF]} << 16 | uint32_t{candidate[pair[1] >> 16]} << 24;
-        __builtin_memcpy(dst, &low, sizeof low);
-        const uint32_t high = uint32_t{candidate[pair[2] & 0xFFFF]} | uint32_t{candidate[pair[2] >> 16]} << 8 |
-                              uint32_t{candidate[pair[3] & 0xFFFF]} << 16 | uint32_t{candidate[pair[3] >> 16]} << 24;
-        __builtin_memcpy(dst + 4, &high, sizeof high);
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) dst[k] = candidate[src[k]];
     }
     for (int k = 0; k < (n & 7); ++k) dst[k] = candidate[src[k]];
 }
