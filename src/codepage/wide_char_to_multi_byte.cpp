@@ -88,72 +88,115 @@ void convert_counted(const WCHAR* src, uint8_t* dst, int n, Encoder<Search>& enc
     for (; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
 }
 
-// Each unit's index entry: one load of the unit, one of its entry and one
-// store, eight to a round, with few enough values live that the eight 32-bit
-// registers hold them all.
-__attribute__((noinline)) void lookup_candidates(const uint8_t* candidate, const WCHAR* src, uint8_t* dst, int n)
+// Two index entries side by side in the low half of a 32-bit word: the
+// second is loaded straight into the byte above the first, which costs no
+// shift.
+union Entries {
+    uint32_t whole;
+    uint8_t bytes[4];
+};
+
+// The entries of four units as one 32-bit word, the first unit's lowest; the
+// units are read two to a 32-bit load, the first in its low half.  In this
+// order few values are live while the entries are looked up, so that the
+// eight 32-bit registers hold them all.
+inline uint32_t entries_of_4(const uint8_t* candidate, const WCHAR* src)
 {
-    const WCHAR* const end = src + (n & ~7);
-    for (; src != end; src += 8, dst += 8) {
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) dst[k] = candidate[src[k]];
-    }
-    for (int k = 0; k < (n & 7); ++k) dst[k] = candidate[src[k]];
+    uint32_t first, second;
+    __builtin_memcpy(&first, src, sizeof first);
+    __builtin_memcpy(&second, src + 2, sizeof second);
+    Entries low, high;
+    low.whole = candidate[first & 0xFFFF];
+    low.bytes[1] = candidate[first >> 16];
+    high.whole = candidate[second & 0xFFFF];
+    high.bytes[1] = candidate[second >> 16];
+    return low.whole | high.whole << 16;
 }
 
-// Through the index in two passes over blocks small enough to stay in the
-// first-level cache: first each unit's index entry, which is 0 both for
-// U+0000 and for the units without a byte, with nothing else on the path;
-// then the zero bytes, found sixteen at a time and decided by the unit.
-// Runs of 64 units below 0x80 are packed in the vector registers instead;
-// after a run that is not, the next few are not tried, so that text with
-// letters beyond ASCII in every run pays little for the attempt.
-// Returns whether the default byte was stored.
-bool index_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+// The entries of 16 units in one vector, in the order of the units.
+inline __m128i entries_of_16(const uint8_t* candidate, const WCHAR* src)
 {
-    constexpr int kRun = 64;
-    constexpr int kRunsSkipped = 4;
+    const __m128i first = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src)));
+    const __m128i second = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 4)));
+    const __m128i third = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 8)));
+    const __m128i fourth = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 12)));
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(first, second), _mm_unpacklo_epi32(third, fourth));
+}
+
+// An entry 0 is U+0000's byte or a unit without one; the unit tells which.
+// `zeros` has bit j set for each entry 0 of `bytes`, at least one.
+__attribute__((noinline)) __m128i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m128i bytes,
+                                               unsigned zeros, uint8_t default_byte, bool& missed)
+{
+    alignas(16) uint8_t settled[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(settled), bytes);
+    for (; zeros != 0; zeros &= zeros - 1) {
+        const int at = __builtin_ctz(zeros);
+        if (src[at] == lookup.table[0]) continue;
+        settled[at] = default_byte;
+        missed = true;
+    }
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(settled));
+}
+
+// `n` units, a multiple of 16, to a target aligned to 16 bytes: each 16
+// entries built in the vector registers, their zeros found at once and
+// settled, then one store, so that the target is written only once.
+// Returns whether the default byte was stored.
+__attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                                             uint8_t default_byte)
+{
+    bool missed = false;
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < n; i += 16) {
+        __m128i bytes = entries_of_16(lookup.candidate, src + i);
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+        if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src + i, bytes, zeros, default_byte, missed);
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+    }
+    return missed;
+}
+
+constexpr int kRun = 64;          // units of one attempt to pack ASCII
+constexpr int kChunk = 512;       // units looked up after a failed attempt
+constexpr int kAhead = 1024;      // units between the chunk and what is fetched
+
+// Asks for the chunk `kAhead` units on to be fetched into the cache while
+// this one is converted; the hardware's own prefetching falls behind on long
+// text.  Only units of the source are asked for.
+inline void fetch_ahead(const WCHAR* src, int left)
+{
+    if (left < kAhead + kChunk) return;
+    for (int k = 0; k < kChunk; k += 32) _mm_prefetch(reinterpret_cast<const char*>(src + kAhead + k), _MM_HINT_T0);
+}
+
+// Through the index: unit by unit up to a 16-byte boundary of the target,
+// then runs of 64 units below 0x80 packed in the vector registers, and after
+// a run that is not, the next chunk 16 units at a time, so that text with
+// letters beyond ASCII in every run pays little for the attempt.  Returns
+// whether the default byte was stored.  Advanced by what is left, so that a
+// count near INT_MAX cannot overflow.
+bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+{
+    Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     int i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
+        dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
+    bool missed = false;
     while (n - i >= kRun) {
+        fetch_ahead(src + i, n - i);
         if (pack_ascii(src + i, dst + i)) {
             i += kRun;
             continue;
         }
-        const int units = n - i < kRun * kRunsSkipped ? n - i : kRun * kRunsSkipped;
-        lookup_candidates(lookup.candidate, src + i, dst + i, units);
+        const int units = n - i < kChunk ? (n - i) & ~15 : kChunk;
+        missed |= lookup_blocks(lookup, src + i, dst + i, units, default_byte);
         i += units;
     }
-    lookup_candidates(lookup.candidate, src + i, dst + i, n - i);
-
-    bool missed = false;
-    auto settle = [&](int at) {
-        if (src[at] == lookup.table[0]) return;
-        dst[at] = default_byte;
-        missed = true;
-    };
-    const __m128i zero = _mm_setzero_si128();
-    for (i = 0; n - i >= 16; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        for (unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))); zeros != 0;
-             zeros &= zeros - 1)
-            settle(i + __builtin_ctz(zeros));
-    }
-    for (; i < n; ++i)
-        if (dst[i] == 0) settle(i);
-    return missed;
-}
-
-bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
-{
-    constexpr int kBlockUnits = 4096;
-    bool missed = false;
-    // Advanced by what is left, so that a count near INT_MAX cannot overflow.
-    for (int i = 0; i < n;) {
-        const int units = n - i < kBlockUnits ? n - i : kBlockUnits;
-        missed |= index_block(lookup, src + i, dst + i, units, default_byte);
-        i += units;
-    }
-    return missed;
+    const int blocks = (n - i) & ~15;
+    missed |= lookup_blocks(lookup, src + i, dst + i, blocks, default_byte);
+    for (i += blocks; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
+    return missed || encoder.used_default();
 }
 
 // A zero-terminated source, the zero converted and counted, at most

@@ -118,4 +118,44 @@ TEST(CodePageTable, LongStringsAgreeWithThePlainSearchAndTableLoop)
     }
 }
 
+// Long text of the kinds that the conversion takes apart: stretches below
+// 0x80 longer than a packed run, stretches of any units of the table (U+0000
+// among them), and in every other trial one unit without a byte, through
+// targets at every offset from a 16-byte boundary.  So the units stored one
+// at a time before an aligned store, the 16-unit blocks, the packed runs and
+// the tail all meet every kind, and the flag must come from wherever the one
+// missing unit falls.
+TEST(CodePageTable, LongTextAtEveryTargetOffsetAgreesWithThePlainSearch)
+{
+    const auto table = expected_code_page();
+    std::mt19937 random(4321);
+    for (int trial = 0; trial < 48; ++trial) {
+        const int target_offset = trial % 16;
+        const int source_offset = trial / 16;
+        const int length = 1500 + static_cast<int>(random() % 3000);
+        std::vector<WCHAR> units(source_offset + length);
+        WCHAR* source = units.data() + source_offset;
+        for (int i = 0; i < length;) {
+            const bool ascii = random() % 2 == 0;
+            for (int end = i + 1 + static_cast<int>(random() % 300); i < end && i < length; ++i)
+                source[i] = table[ascii ? 1 + random() % 0x7F : random() % 256];
+        }
+        const bool with_missing = trial % 2 == 1;
+        if (with_missing) source[random() % length] = static_cast<WCHAR>(0x0400 + random() % 0x100);
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << " length " << length);
+
+        std::vector<char> buffer(length + 48, 0x55);
+        char* target = buffer.data() + 16 - reinterpret_cast<std::uintptr_t>(buffer.data()) % 16 + target_offset;
+        BOOL used = 0x55;
+        ASSERT_EQ(WideCharToMultiByte(0, 0, source, length, target, length, "#", &used), length);
+        for (int i = 0; i < length; ++i) {
+            const int k = first_match(table, source[i]);
+            ASSERT_EQ(static_cast<unsigned char>(target[i]), k < 0 ? '#' : k) << i;
+        }
+        EXPECT_EQ(target[-1], 0x55);
+        EXPECT_EQ(target[length], 0x55);
+        EXPECT_EQ(used, with_missing ? -1 : 0);
+    }
+}
+
 }  // namespace
