@@ -159,7 +159,7 @@ __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const 
 
 constexpr int kRun = 64;          // units of one attempt to pack ASCII
 constexpr int kChunk = 512;       // units looked up after a failed attempt
-constexpr int kAhead = 1024;      // units between the chunk and what is fetched
+constexpr int kAhead = 1536;      // units between the chunk and what is fetched
 
 // Asks for the chunk `kAhead` units on to be fetched into the cache while
 // this one is converted; the hardware's own prefetching falls behind on long
