@@ -4,6 +4,7 @@
 #include "../module/langfunc.h"
 #include "code_page_table.h"
 #include "module_code_page.h"
+#include "terminated_length.h"
 
 namespace {
 
@@ -40,17 +41,6 @@ inline bool all_ascii(__m128i block)
     return _mm_movemask_epi8(block) == 0;
 }
 
-// The 16 bytes `block`, read from `src`.
-inline void convert_block(__m128i block, const uint8_t* src, WCHAR* dst)
-{
-    if (all_ascii(block)) {
-        widen_ascii(block, dst);
-    } else {
-        widen8(src, dst);
-        widen8(src + 8, dst + 8);
-    }
-}
-
 // 64 bytes at a time, so that the choice between the two ways is rare enough
 // to be predicted: text with a letter above 0x80 every few words takes the
 // table throughout, plain ASCII the vector registers.
@@ -74,37 +64,6 @@ void convert_counted(const uint8_t* src, WCHAR* dst, int n)
     for (; i < n; ++i) dst[i] = CodePageTable[src[i]];
 }
 
-// A zero-terminated source, the zero converted and counted; at most `capacity`
-// units are stored, and none when it is 0 (then the source is only counted).
-// Whole blocks are taken only as aligned 16-byte loads holding no zero: an
-// aligned block never crosses into another page, so the loads stay within the
-// pages of the string even though the last one may read bytes past its zero.
-// Those bytes lie outside the caller's object, which AddressSanitizer would
-// report; the real DLL's guard-page tests prove the bound instead.
-__attribute__((no_sanitize("address")))
-int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
-{
-    const bool store = capacity != 0;
-    const __m128i zero = _mm_setzero_si128();
-    int count = 0;
-    for (;;) {
-        if ((reinterpret_cast<uintptr_t>(src + count) & 15) == 0) {
-            const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(src + count));
-            const bool room = !store || capacity - count >= 16;
-            if (room && _mm_movemask_epi8(_mm_cmpeq_epi8(block, zero)) == 0) {
-                if (store) convert_block(block, src + count, dst + count);
-                count += 16;
-                continue;
-            }
-        }
-        if (store && count == capacity) return count;
-        const uint8_t b = src[count];
-        if (store) dst[count] = CodePageTable[b];
-        ++count;
-        if (b == 0) return count;
-    }
-}
-
 }  // namespace
 
 // Flags are ignored: the code page has one byte per character and nothing to
@@ -115,10 +74,13 @@ int LANGFUNC_API MultiByteToWideChar(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lp
     if (!langfunc::IsModuleCodePage(CodePage)) return 0;
     if (cchWideChar < 0) return 0;
     const auto* src = reinterpret_cast<const uint8_t*>(lpMultiByteStr);
-    if (cbMultiByte == -1) return convert_terminated(src, lpWideCharStr, cchWideChar);
-    if (cbMultiByte <= 0) return 0;
-    if (cchWideChar == 0) return cbMultiByte;
-    const int n = cbMultiByte < cchWideChar ? cbMultiByte : cchWideChar;
-    convert_counted(src, lpWideCharStr, n);
+    int n = 0;
+    if (cbMultiByte == -1) {
+        // Up to and including the zero, and no further than the target.
+        n = langfunc::terminated_length(src, cchWideChar == 0 ? INT32_MAX : cchWideChar);
+    } else if (cbMultiByte > 0) {
+        n = cchWideChar == 0 || cbMultiByte < cchWideChar ? cbMultiByte : cchWideChar;
+    }
+    if (cchWideChar != 0) convert_counted(src, lpWideCharStr, n);
     return n;
 }

@@ -5,6 +5,7 @@
 #include "code_page_table.h"
 #include "module_code_page.h"
 #include "reverse_code_page_table.h"
+#include "terminated_length.h"
 
 namespace {
 
@@ -199,66 +200,13 @@ bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst
     return missed || encoder.used_default();
 }
 
-// A zero-terminated source, the zero converted and counted, at most
-// `capacity` (> 0) bytes stored.  Whole blocks of 8 units are taken only as
-// aligned 16-byte loads holding no zero unit, which never cross into another
-// page; a source at an odd address never meets an aligned block and stays
-// unit by unit.  The last load may read past the zero, outside the caller's
-// object, which AddressSanitizer would report; the real DLL's guard-page
-// tests prove the bound instead.
-template <typename Search>
-__attribute__((no_sanitize("address")))
-int convert_terminated(const WCHAR* src, uint8_t* dst, int capacity, Encoder<Search>& encoder)
+// The units a call converts: with -1 up to and including the zero, and never
+// more than the target holds (a capacity of 0 only counts).
+int units_converted(const WCHAR* src, int units, int capacity)
 {
-    const __m128i zero = _mm_setzero_si128();
-    int count = 0;
-    for (;;) {
-        if ((reinterpret_cast<uintptr_t>(src + count) & 15) == 0 && capacity - count >= 8) {
-            const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(src + count));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, zero)) == 0) {
-                if (all_ascii(block)) {
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + count), _mm_packus_epi16(block, block));
-                } else {
-                    for (int j = 0; j < 8; ++j) dst[count + j] = static_cast<uint8_t>(encoder.byte_of(src[count + j]));
-                }
-                count += 8;
-                continue;
-            }
-        }
-        if (count == capacity) return count;
-        const WCHAR unit = src[count];
-        dst[count] = static_cast<uint8_t>(encoder.byte_of(unit));
-        ++count;
-        if (unit == 0) return count;
-    }
-}
-
-// Counting only: nothing is searched.
-__attribute__((no_sanitize("address")))
-int count_terminated(const WCHAR* src)
-{
-    const __m128i zero = _mm_setzero_si128();
-    int count = 0;
-    for (;;) {
-        if ((reinterpret_cast<uintptr_t>(src + count) & 15) == 0) {
-            const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(src + count));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(block, zero)) == 0) {
-                count += 8;
-                continue;
-            }
-        }
-        if (src[count++] == 0) return count;
-    }
-}
-
-// A converting call (`capacity` > 0); `units` is -1 or positive.
-template <typename Search>
-int convert(const WCHAR* src, int units, uint8_t* dst, int capacity, Encoder<Search>& encoder)
-{
-    if (units == -1) return convert_terminated(src, dst, capacity, encoder);
-    const int n = units < capacity ? units : capacity;
-    convert_counted(src, dst, n, encoder);
-    return n;
+    const int limit = capacity == 0 ? INT32_MAX : capacity;
+    if (units == -1) return langfunc::terminated_length(reinterpret_cast<const uint16_t*>(src), limit);
+    return units < limit ? units : limit;
 }
 
 }  // namespace
@@ -276,21 +224,15 @@ int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR l
     int count = 0;
     bool used_default = false;
     const bool has_units = cchWideChar == -1 || cchWideChar > 0;
-    if (has_units && cbMultiByte == 0) {
-        count = cchWideChar == -1 ? count_terminated(lpWideCharStr) : cchWideChar;
-    } else if (has_units && cbMultiByte > 0) {
+    if (has_units && cbMultiByte >= 0) count = units_converted(lpWideCharStr, cchWideChar, cbMultiByte);
+    if (count > 0 && cbMultiByte > 0) {
         const uint8_t default_byte = lpDefaultChar ? static_cast<uint8_t>(*lpDefaultChar) : '?';
         auto* dst = reinterpret_cast<uint8_t*>(lpMultiByteStr);
-        if (lookup != nullptr && cchWideChar > 0) {
-            count = cchWideChar < cbMultiByte ? cchWideChar : cbMultiByte;
+        if (lookup != nullptr) {
             used_default = convert_indexed(*lookup, lpWideCharStr, dst, count, default_byte);
-        } else if (lookup != nullptr) {
-            Encoder<IndexSearch> encoder(IndexSearch{*lookup}, default_byte);
-            count = convert(lpWideCharStr, cchWideChar, dst, cbMultiByte, encoder);
-            used_default = encoder.used_default();
         } else {
             Encoder<TableSearch> encoder(TableSearch{}, default_byte);
-            count = convert(lpWideCharStr, cchWideChar, dst, cbMultiByte, encoder);
+            convert_counted(lpWideCharStr, dst, count, encoder);
             used_default = encoder.used_default();
         }
     }
