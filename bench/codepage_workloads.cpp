@@ -76,17 +76,21 @@ struct Text {
     std::string label;  // "16 MiB, 8% non-ASCII"
 };
 
-void widen_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check) {
-    std::string name = "MultiByteToWideChar " + text.label;
+// `terminated`: the source is passed with -1 and its zero converted too, as
+// hosts often call.
+void widen_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check,
+                bool terminated) {
+    std::string name = "MultiByteToWideChar " + text.label + (terminated ? ", -1" : "");
     if (!context.wanted(name) ||
         !context.present(name, context.api.tervik.MultiByteToWideChar != nullptr, "MultiByteToWideChar"))
         return;
     ToWideFn tervik = context.api.tervik.MultiByteToWideChar;
     ToWideFn system = context.api.system.MultiByteToWideChar;
-    const char* source = text.bytes.data();
-    int size = static_cast<int>(text.bytes.size());
+    const char* source = text.bytes.c_str();
+    int size = static_cast<int>(text.bytes.size()) + (terminated ? 1 : 0);
+    const int count = terminated ? -1 : size;
     std::vector<WCHAR> t(size), s(size), l(size);
-    tervik(kCodePage, 0, source, size, t.data(), size);
+    tervik(kCodePage, 0, source, count, t.data(), size);
     Agreement agreement = table_check;
     agreement.merge(compare_units(t.data(), text.wide.data(), size));
     agreement.print(name.c_str());
@@ -95,25 +99,27 @@ void widen_text(const Context& context, const Text& text, const Tables& tables, 
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
     job.row.want_vs_loop = 1.0;
-    job.tervik = {[&] { tervik(kCodePage, 0, source, size, t.data(), size); }, {}};
-    job.system = {[&] { system(kCodePage, 0, source, size, s.data(), size); }, {}};
+    job.tervik = {[&] { tervik(kCodePage, 0, source, count, t.data(), size); }, {}};
+    job.system = {[&] { system(kCodePage, 0, source, count, s.data(), size); }, {}};
     job.loop = {[&] { widen(tables.wide, source, l.data(), size); }, {}};
     job.copy = {[&] { std::memcpy(&c[0], source, size); }, {}};
     measure(context, job, agreement);
 }
 
-void narrow_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check) {
-    std::string name = "WideCharToMultiByte " + text.label;
+void narrow_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check,
+                 bool terminated) {
+    std::string name = "WideCharToMultiByte " + text.label + (terminated ? ", -1" : "");
     if (!context.wanted(name) ||
         !context.present(name, context.api.tervik.WideCharToMultiByte != nullptr, "WideCharToMultiByte"))
         return;
     ToBytesFn tervik = context.api.tervik.WideCharToMultiByte;
     ToBytesFn system = context.api.system.WideCharToMultiByte;
-    const WCHAR* source = text.wide.data();
-    int size = static_cast<int>(text.wide.size());
+    const WCHAR* source = text.wide.data();  // followed by a zero unit
+    int size = static_cast<int>(text.wide.size()) - 1 + (terminated ? 1 : 0);
+    const int count = terminated ? -1 : size;
     std::string t(size, '\0'), s(size, '\0'), l(size, '\0');
-    tervik(kCodePage, 0, source, size, &t[0], size, nullptr, nullptr);
-    system(kCodePage, 0, source, size, &s[0], size, nullptr, nullptr);
+    tervik(kCodePage, 0, source, count, &t[0], size, nullptr, nullptr);
+    system(kCodePage, 0, source, count, &s[0], size, nullptr, nullptr);
     Agreement agreement = table_check;
     agreement.merge(compare_bytes(text.bytes.data(), t.data(), s.data(), size, nullptr));
     agreement.print(name.c_str());
@@ -121,8 +127,8 @@ void narrow_text(const Context& context, const Text& text, const Tables& tables,
     std::vector<WCHAR> c(size);
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.tervik = {[&] { tervik(kCodePage, 0, source, size, &t[0], size, nullptr, nullptr); }, {}};
-    job.system = {[&] { system(kCodePage, 0, source, size, &s[0], size, nullptr, nullptr); }, {}};
+    job.tervik = {[&] { tervik(kCodePage, 0, source, count, &t[0], size, nullptr, nullptr); }, {}};
+    job.system = {[&] { system(kCodePage, 0, source, count, &s[0], size, nullptr, nullptr); }, {}};
     job.loop = {[&] { narrow(tables.reverse.data(), source, &l[0], size); }, {}};
     job.copy = {[&] { std::memcpy(c.data(), source, size * sizeof(WCHAR)); }, {}};
     measure(context, job, agreement);
@@ -142,13 +148,17 @@ void run_codepage_workloads(const Context& context) {
         Text text;
         text.bytes = lithuanian_text(context.long_size(), shares[i], 7 + i);
         int size = static_cast<int>(text.bytes.size());
-        text.wide.resize(size);
+        text.wide.resize(size + 1);  // with a zero unit after the text
         context.api.system.MultiByteToWideChar(kCodePage, 0, text.bytes.data(), size, text.wide.data(), size);
         char label[64];
         std::snprintf(label, sizeof label, "%s %.0f%% non-ASCII", mib(size).c_str(), 100 * non_ascii_share(text.bytes));
         text.label = label;
-        widen_text(context, text, tables, widen_check);
-        narrow_text(context, text, tables, narrow_check);
+        widen_text(context, text, tables, widen_check, false);
+        narrow_text(context, text, tables, narrow_check, false);
+        if (i == 0) {
+            widen_text(context, text, tables, widen_check, true);
+            narrow_text(context, text, tables, narrow_check, true);
+        }
     }
 }
 
