@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "cli.h"
-#include "langfunc.h"
 #include "stream.h"
 
 namespace {
-
-constexpr UINT kCodePage = 1257;
 
 // -i FILE and -o FILE, each at most once; false with `error` set otherwise.
 bool parse(const std::vector<std::string>& args, std::string& input, std::string& output, std::string& error)
@@ -32,22 +29,6 @@ bool parse(const std::vector<std::string>& args, std::string& input, std::string
     return true;
 }
 
-// Every unit of the code page lies in the Basic Multilingual Plane and none
-// is a surrogate, so each is one UTF-8 sequence of one to three bytes.
-void append_utf8(std::string& out, unsigned unit)
-{
-    if (unit < 0x80) {
-        out += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-        out += static_cast<char>(0xC0 | (unit >> 6));
-        out += static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (unit >> 12));
-        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (unit & 0x3F));
-    }
-}
-
 }  // namespace
 
 int run_decode(const std::vector<std::string>& args)
@@ -60,18 +41,12 @@ int run_decode(const std::vector<std::string>& args)
         return cli::fail(cli::kFailure, "decode: " + error);
     cli::Progress progress("decode", input.size());
     std::vector<char> block(cli::kBlockSize);
-    std::vector<WCHAR> wide(cli::kBlockSize);
-    std::string text;
     std::size_t got = 0;
     while (true) {
         if (!input.read(block.data(), block.size(), got))
             return cli::fail(cli::kFailure, "decode: cannot read " + input.name());
         if (got == 0) break;
-        const int n = MultiByteToWideChar(kCodePage, 0, block.data(), static_cast<int>(got), wide.data(),
-                                          static_cast<int>(wide.size()));
-        text.clear();
-        for (int i = 0; i < n; ++i) append_utf8(text, static_cast<unsigned>(wide[i]));
-        if (!output.write(text)) return cli::fail(cli::kFailure, "decode: cannot write " + output.name());
+        if (!output.write(cli::cp1257_to_utf8(std::string(block.data(), got)))) return cli::fail(cli::kFailure, "decode: cannot write " + output.name());
         progress.advance(static_cast<long long>(got));
     }
     if (!output.commit(error)) return cli::fail(cli::kFailure, "decode: " + error);

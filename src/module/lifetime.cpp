@@ -19,9 +19,4 @@ void FinalizeModule()
     if (++initialization_counter == 0) ReleaseReverseCodePageTable();
 }
 
-int32_t InitializationCounter()
-{
-    return initialization_counter;
-}
-
 }  // namespace langfunc

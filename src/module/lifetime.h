@@ -13,9 +13,6 @@ void InitializeModule();
 // reaches zero, releases the reverse code page table if it was built.
 void FinalizeModule();
 
-// The counter itself, for tests.
-int32_t InitializationCounter();
-
 }  // namespace langfunc
 
 #endif
