@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Leaves the release of a Windows build tree in a dist folder: the DLL, the
 # host tool, both import libraries, the header, the export definition, the
-# README, the license and the C example, and a zip of them named with the
-# version, e.g. dist/tervik-1.0.0-win32.zip.
+# README with its docs/ pages, the license and the C example, and a zip of
+# them named with the version, e.g. dist/tervik-1.0.0-win32.zip.
 #   scripts/make-dist.sh BUILD_TREE DIST
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,8 +27,10 @@ done
 stage=$(mktemp -d "${dist%/}.tmp.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 cp "${files[@]}" "$stage/"
+cp -r docs "$stage/"
 mkdir "$stage/$name"
 cp "${files[@]}" "$stage/$name/"
+cp -r docs "$stage/$name/"
 (cd "$stage" && zip -q -X -r "$name.zip" "$name")
 rm -rf "${stage:?}/$name"
 rm -rf "$dist"
