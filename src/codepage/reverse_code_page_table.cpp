@@ -35,11 +35,6 @@ const ReverseLookup* ReverseCodePageLookup()
     return built;
 }
 
-const WCHAR* ReverseCodePageTable()
-{
-    return built ? built->table : nullptr;
-}
-
 void ReleaseReverseCodePageTable()
 {
     if (built != nullptr) platform::release(built);

@@ -1,4 +1,4 @@
-// ReverseCodePageTable: the run-time copy of CodePageTable that
+// The reverse code page table: the run-time copy of CodePageTable that
 // WideCharToMultiByte searches; built once, released at module shutdown.
 #ifndef LANGFUNC_REVERSE_CODE_PAGE_TABLE_H
 #define LANGFUNC_REVERSE_CODE_PAGE_TABLE_H
@@ -32,9 +32,6 @@ inline int ByteOfUnit(const ReverseLookup& lookup, WCHAR unit)
 // complete), and returns it.  Null when no storage could be had: then it stays
 // empty and the search falls back to CodePageTable, which holds the same units.
 const ReverseLookup* ReverseCodePageLookup();
-
-// The 256 code units of the built table; null while it is empty.
-const WCHAR* ReverseCodePageTable();
 
 // Releases the table if it was built and leaves it empty; nothing otherwise.
 void ReleaseReverseCodePageTable();

@@ -14,6 +14,7 @@ namespace {
 std::atomic<bool> failing{false};
 std::atomic<long> taken{0};
 std::atomic<long> given_back{0};
+std::atomic<void*> newest_live{nullptr};
 std::mutex once_mutex;
 }  // namespace
 
@@ -28,13 +29,18 @@ void* allocate(size_t bytes)
 {
     if (failing.load()) return nullptr;
     void* block = std::malloc(bytes);
-    if (block) ++taken;
+    if (block) {
+        ++taken;
+        newest_live.store(block);
+    }
     return block;
 }
 
 void release(void* block)
 {
     if (block) ++given_back;
+    void* expected = block;
+    newest_live.compare_exchange_strong(expected, nullptr);
     std::free(block);
 }
 
@@ -58,6 +64,7 @@ namespace testing {
 void fail_allocations(bool fail) { failing.store(fail); }
 long allocations() { return taken.load(); }
 long releases() { return given_back.load(); }
+void* newest_block() { return newest_live.load(); }
 }  // namespace testing
 
 }  // namespace platform

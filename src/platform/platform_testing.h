@@ -11,6 +11,10 @@ void fail_allocations(bool fail);
 long allocations();
 long releases();
 
+// The block that the last successful allocate() returned, while it has not
+// been released; null otherwise.
+void* newest_block();
+
 }  // namespace platform::testing
 
 #endif

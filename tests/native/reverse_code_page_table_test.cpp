@@ -1,4 +1,4 @@
-// ReverseCodePageTable: its contents and index, built once by the first
+// The reverse code page table: its contents and index, built once by the first
 // accepted WideCharToMultiByte whatever the threads, released once through
 // the module's shutdown, and conversions that stay right without storage.
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@
 #include "langfunc.h"
 #include "module/lifetime.h"
 #include "platform/platform_testing.h"
+#include "reverse_table.h"
 
 using langfunc::ReleaseReverseCodePageTable;
-using langfunc::ReverseCodePageTable;
+using tervik_test::ReverseCodePageTable;
 namespace testing_platform = platform::testing;
 
 namespace {
