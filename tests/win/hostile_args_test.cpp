@@ -4,15 +4,19 @@
 // 32-bit range, character arguments with junk in their high bits.  Each case
 // must give its exact answer without a fault, and touch nothing outside what
 // it was given: inputs end at a no-access page, and addresses that must not
-// be used at all point right at one.
+// be used at all point right at one.  Each case is a test of its own, named
+// after what it tries, so that one can be run alone, e.g.
+//   hostile_args_test.exe --gtest_filter='*/CompareStringA_cox2Dop_coo_count_INT_MAX'
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,9 +34,11 @@ constexpr int kHostileNonPositive[] = {0, -1, -2, INT_MIN};
 constexpr DWORD kHostileLengths[] = {0, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
 
 struct Case {
-    std::string name;
+    std::string name;           // a test name: letters, digits and underscores
     std::function<void()> run;  // makes the call and checks it with EXPECT_*
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // The name of the case being run, for the report of a fault.
 const char* current_case = "";
@@ -54,25 +60,29 @@ char* untouchable()
 }
 WCHAR* untouchable_units() { return reinterpret_cast<WCHAR*>(untouchable()); }
 
-// `text` and its terminator, the terminator being the last readable byte;
-// `offset` 1 puts it at an odd address.
+// `text` and its terminator, the terminator being the last readable byte; so
+// a text of even length starts at an odd address.
 struct GuardedText {
     GuardedText(const std::string& text) : buffer(text.size() + 1) { buffer.fill(text.c_str(), text.size() + 1); }
     char* data() { return buffer.data(); }
     GuardedBuffer buffer;
 };
 
-// UTF-16 code units that end at a no-access page, at an odd address when
-// `unaligned` (the buffer then has one spare byte in front).
+std::uint32_t address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+// UTF-16 code units that end at a no-access page.  When `unaligned` they
+// start at an odd address: the page boundary is even, so one spare byte then
+// lies between the last unit and the page, and a read of the unit after the
+// last still reaches into the page.
 struct GuardedUnits {
     GuardedUnits(const std::vector<WCHAR>& units, bool unaligned)
-        : buffer(units.size() * sizeof(WCHAR) + (unaligned ? 1 : 0)), offset(unaligned ? 1 : 0)
+        : buffer(units.size() * sizeof(WCHAR) + (unaligned ? 1 : 0))
     {
-        if (!units.empty()) std::memcpy(buffer.bytes() + offset, units.data(), units.size() * sizeof(WCHAR));
+        if (!units.empty()) std::memcpy(buffer.bytes(), units.data(), units.size() * sizeof(WCHAR));
+        EXPECT_EQ(address(data()) % 2, unaligned ? 1u : 0u) << "the units are not where the case says";
     }
-    WCHAR* data() { return reinterpret_cast<WCHAR*>(buffer.bytes() + offset); }
+    WCHAR* data() { return reinterpret_cast<WCHAR*>(buffer.bytes()); }
     GuardedBuffer buffer;
-    std::size_t offset;
 };
 
 std::string hex(std::uint32_t v)
@@ -82,7 +92,34 @@ std::string hex(std::uint32_t v)
     return text;
 }
 
-std::uint32_t address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+// A count or capacity in a test name: INT_MIN, INT_MAX, m2 for -2.
+std::string count_name(int n)
+{
+    if (n == INT_MIN) return "INT_MIN";
+    if (n == INT_MAX) return "INT_MAX";
+    return n < 0 ? "m" + std::to_string(-n) : std::to_string(n);
+}
+
+// A text in a test name: its letters and digits, other bytes in hex.
+std::string text_name(const char* text)
+{
+    if (*text == 0) return "empty";
+    std::string name;
+    for (const char* p = text; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (std::isalnum(c) && c < 0x80) {
+            name += static_cast<char>(c);
+        } else {
+            char code[4];
+            std::snprintf(code, sizeof code, "x%02X", c);
+            name += code;
+        }
+    }
+    return name;
+}
+
+const char* pointer_name(const void* p) { return p == nullptr ? "null" : "no_access"; }
+
 
 // --- case mapping and letter classes ------------------------------------------
 
@@ -92,7 +129,7 @@ void add_case_mapping(std::vector<Case>& cases)
     // address, and come back as passed.
     for (DWORD length : kHostileLengths) {
         for (char* buffer : {static_cast<char*>(nullptr), untouchable()}) {
-            cases.push_back({"CharUpperBuffA/CharLowerBuffA length " + hex(length), [=] {
+            cases.push_back({"CharUpperBuffA_CharLowerBuffA_length_" + hex(length) + "_" + pointer_name(buffer), [=] {
                 EXPECT_EQ(CharUpperBuffA(buffer, length), length);
                 EXPECT_EQ(CharLowerBuffA(buffer, length), length);
             }});
@@ -100,7 +137,7 @@ void add_case_mapping(std::vector<Case>& cases)
     }
     // A buffer at an odd address that ends at the guard, with zero bytes
     // inside: exactly its length is mapped.
-    cases.push_back({"CharUpperBuffA unaligned, zero bytes inside", [] {
+    cases.push_back({"CharUpperBuffA_unaligned_zero_bytes_inside", [] {
         GuardedBuffer b(5);
         b.fill("a\0b\xE0\xFF", 5);
         EXPECT_EQ(CharUpperBuffA(b.data(), 5), 5u);
@@ -112,7 +149,7 @@ void add_case_mapping(std::vector<Case>& cases)
     struct Mapped { std::uint32_t c, up, down; };
     for (const Mapped m : {Mapped{0x00, 0x00, 0x00}, Mapped{0x61, 0x41, 0x61}, Mapped{0xE0, 0xC0, 0xE0},
                            Mapped{0xA3, 0xA3, 0xBC}, Mapped{0xFF, 0xDF, 0xFF}, Mapped{0xB5, 0xB5, 0xB5}}) {
-        cases.push_back({"CharUpperA/CharLowerA character " + hex(m.c), [=] {
+        cases.push_back({"CharUpperA_CharLowerA_character_" + hex(m.c), [=] {
             EXPECT_EQ(address(CharUpperA(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(m.c)))), m.up);
             EXPECT_EQ(address(CharLowerA(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(m.c)))), m.down);
         }});
@@ -120,7 +157,7 @@ void add_case_mapping(std::vector<Case>& cases)
     // Anything from 0x100 up is an address: strings at the guard, the empty
     // one included, are mapped up to the terminator and no further.
     for (const char* text : {"", "a", "Ab\xE0\xA8z"}) {
-        cases.push_back({std::string("CharUpperA/CharLowerA string \"") + text + "\"", [=] {
+        cases.push_back({"CharUpperA_CharLowerA_string_" + text_name(text), [=] {
             GuardedText s(text);
             EXPECT_EQ(CharUpperA(s.data()), s.data());
             EXPECT_EQ(CharLowerA(s.data()), s.data());
@@ -134,7 +171,7 @@ void add_case_mapping(std::vector<Case>& cases)
         {"IsCharLowerA", GetProcAddress(GetModuleHandleA("tervik.dll"), "IsCharLowerA")},
     };
     for (const auto& [name, fn] : classes) {
-        cases.push_back({std::string(name) + " high bits ignored", [name = name, fn = fn] {
+        cases.push_back({std::string(name) + "_high_bits_ignored", [name = name, fn = fn] {
             ASSERT_NE(fn, nullptr) << name;
             for (std::uint32_t c = 0; c < 256; ++c) {
                 const std::uint32_t plain = tervik_test::probe_stdcall(reinterpret_cast<const void*>(fn), &c, 1).value;
@@ -156,7 +193,7 @@ void add_oem(std::vector<Case>& cases)
 {
     for (DWORD length : kHostileLengths) {
         for (char* p : {static_cast<char*>(nullptr), untouchable()}) {
-            cases.push_back({"CharToOemBuffA/OemToCharBuffA length " + hex(length), [=] {
+            cases.push_back({"CharToOemBuffA_OemToCharBuffA_length_" + hex(length) + "_" + pointer_name(p), [=] {
                 EXPECT_EQ(CharToOemBuffA(p, p, length), -1);
                 EXPECT_EQ(OemToCharBuffA(p, p, length), -1);
             }});
@@ -165,7 +202,7 @@ void add_oem(std::vector<Case>& cases)
     // The string forms read up to the terminator at the guard and write into a
     // target that ends at a guard one byte after the translated bytes.
     for (const char* text : {"", "\xC0", "A\xE0\x80\x96\xB5"}) {
-        cases.push_back({std::string("CharToOemA/OemToCharA string of ") + std::to_string(std::strlen(text)), [=] {
+        cases.push_back({"CharToOemA_OemToCharA_string_of_" + std::to_string(std::strlen(text)), [=] {
             GuardedText source(text);
             GuardedBuffer target(std::strlen(text) + 1);
             EXPECT_EQ(CharToOemA(source.data(), target.data()), -1);
@@ -174,7 +211,7 @@ void add_oem(std::vector<Case>& cases)
             EXPECT_EQ(source.data()[std::strlen(text)], 0);
         }});
     }
-    cases.push_back({"CharToOemBuffA unaligned, zero bytes inside, exact length", [] {
+    cases.push_back({"CharToOemBuffA_zero_bytes_inside_exact_length", [] {
         GuardedBuffer source(4), target(4);
         source.fill("A\0\xC0\x98", 4);
         EXPECT_EQ(CharToOemBuffA(source.data(), target.data(), 4), -1);
@@ -198,7 +235,7 @@ void add_compare(std::vector<Case>& cases)
     for (const char* a : texts) {
         for (const char* b : texts) {
             for (int count : kCounts) {
-                cases.push_back({std::string("CompareStringA \"") + a + "\" \"" + b + "\" count " + std::to_string(count), [=] {
+                cases.push_back({"CompareStringA_" + text_name(a) + "_" + text_name(b) + "_count_" + count_name(count), [=] {
                     GuardedText sa(a), sb(b);
                     for (DWORD flags : {0x0u, 0x1u, 0x1000u, 0x1001u}) {
                         const int expected = compare(flags, a, -1, b, -1);
@@ -221,8 +258,8 @@ void add_compare(std::vector<Case>& cases)
         {"-", INT_MIN, "", INT_MAX, 0, 3},       {"a-c", -2, "ab", INT_MAX, 0x1000, 1},
     };
     for (const Row& r : kRows) {
-        cases.push_back({std::string("CompareStringA row \"") + r.a + "\" " + std::to_string(r.na) + " \"" + r.b + "\" " +
-                             std::to_string(r.nb), [r] {
+        cases.push_back({"CompareStringA_row_" + text_name(r.a) + "_" + count_name(r.na) + "_" + text_name(r.b) + "_" +
+                             count_name(r.nb), [r] {
             GuardedText sa(r.a), sb(r.b);
             EXPECT_EQ(compare(r.flags, sa.data(), r.na, sb.data(), r.nb), r.result);
             EXPECT_EQ(compare(r.flags, sb.data(), r.nb, sa.data(), r.na), 4 - r.result);
@@ -230,7 +267,7 @@ void add_compare(std::vector<Case>& cases)
     }
     // A count of 0 reads nothing: a null or no-access address is an empty string.
     for (const char* p : {static_cast<const char*>(nullptr), static_cast<const char*>(untouchable())}) {
-        cases.push_back({"CompareStringA count 0 at an address that is never read", [=] {
+        cases.push_back({std::string("CompareStringA_count_0_at_") + pointer_name(p), [=] {
             GuardedText x("x");
             EXPECT_EQ(compare(0, p, 0, p, 0), 2);
             EXPECT_EQ(compare(0, p, 0, x.data(), -1), 1);
@@ -240,7 +277,7 @@ void add_compare(std::vector<Case>& cases)
     }
     // Every flag bit, and locales across the 32-bit range, change nothing but
     // what NORM_IGNORECASE and SORT_STRINGSORT change.
-    cases.push_back({"CompareStringA every flag bit and locale", [] {
+    cases.push_back({"CompareStringA_every_flag_bit_and_locale", [] {
         const char* pairs[][2] = {{"a", "A"}, {"a-c", "ab"}, {"co-op", "coop"}, {"Ab", "aC"}};
         for (const auto& p : pairs) {
             for (int bit = 0; bit < 32; ++bit) {
@@ -268,14 +305,14 @@ void add_locale_info(std::vector<Case>& cases)
 {
     // Capacities of zero or less only ask the size: the buffer is never used.
     for (int capacity : kHostileNonPositive) {
-        cases.push_back({"GetLocaleInfoA capacity " + std::to_string(capacity), [=] {
+        cases.push_back({"GetLocaleInfoA_capacity_" + count_name(capacity), [=] {
             EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, nullptr, capacity), 11);
             EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, untouchable(), capacity), 11);
         }});
     }
     // INT_MAX writes only the entry, into a buffer of exactly its size at an
     // odd address.
-    cases.push_back({"GetLocaleInfoA capacity INT_MAX, every entry", [] {
+    cases.push_back({"GetLocaleInfoA_capacity_INT_MAX_every_entry", [] {
         for (const auto& e : tervik_test::kLocaleEntries) {
             GuardedBuffer out(e.size);
             ASSERT_EQ(GetLocaleInfoA(kLithuanian, e.type, out.data() , INT_MAX), e.size) << e.name;
@@ -284,7 +321,7 @@ void add_locale_info(std::vector<Case>& cases)
     }});
     // Every type bit alone and on top of a good type; a refused type never
     // touches the buffer.
-    cases.push_back({"GetLocaleInfoA every LCTYPE bit", [] {
+    cases.push_back({"GetLocaleInfoA_every_LCTYPE_bit", [] {
         for (int bit = 0; bit < 32; ++bit) {
             for (LCTYPE base : {0x0u, 0x02u, 0x1004u}) {
                 const LCTYPE type = base | (1u << bit);
@@ -300,7 +337,7 @@ void add_locale_info(std::vector<Case>& cases)
         }
     }});
     // Locales across the 32-bit range: only the low ten bits count.
-    cases.push_back({"GetLocaleInfoA locales across the 32-bit range", [] {
+    cases.push_back({"GetLocaleInfoA_locales_across_the_32_bit_range", [] {
         for (std::uint64_t step = 0; step <= 0xFFFFFFFFull; step += 0x00FEDCBBull) {
             for (LCID low : {0x27u, 0x427u, 0x827u, 0x400u, 0x800u, 0u, 0x3FFu, 0x26u}) {
                 const LCID locale = (LCID(step) & ~0x3FFu) | (low & 0x3FFu);
@@ -323,13 +360,13 @@ void add_to_wide(std::vector<Case>& cases)
     // Source counts that convert nothing read nothing; capacities below zero
     // store nothing.
     for (int count : {0, -2, INT_MIN}) {
-        cases.push_back({"MultiByteToWideChar source count " + std::to_string(count), [=] {
+        cases.push_back({"MultiByteToWideChar_source_count_" + count_name(count), [=] {
             EXPECT_EQ(MultiByteToWideChar(0, 0, untouchable(), count, untouchable_units(), 8), 0);
             EXPECT_EQ(MultiByteToWideChar(1257, 0, nullptr, count, nullptr, 0), 0);
         }});
     }
     for (int capacity : {-1, -2, INT_MIN}) {
-        cases.push_back({"MultiByteToWideChar capacity " + std::to_string(capacity), [=] {
+        cases.push_back({"MultiByteToWideChar_capacity_" + count_name(capacity), [=] {
             GuardedText source("A\xC0");
             EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, untouchable_units(), capacity), 0);
             EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), 2, nullptr, capacity), 0);
@@ -337,7 +374,7 @@ void add_to_wide(std::vector<Case>& cases)
     }
     // Refused code pages read and write nothing at all.
     for (UINT page : {1u, 2u, 3u, 775u, 1251u, 65001u, 0xFFFFFFFFu}) {
-        cases.push_back({"MultiByteToWideChar code page " + std::to_string(page), [=] {
+        cases.push_back({"MultiByteToWideChar_code_page_" + std::to_string(page), [=] {
             EXPECT_EQ(MultiByteToWideChar(page, 0, untouchable(), -1, untouchable_units(), 8), 0);
             EXPECT_EQ(MultiByteToWideChar(page, 0, nullptr, 5, nullptr, 0), 0);
         }});
@@ -345,7 +382,7 @@ void add_to_wide(std::vector<Case>& cases)
     // Capacity 0 counts only, with a null target; INT_MAX writes the string
     // and its terminator into an unaligned target of exactly that size.
     for (bool unaligned : {false, true}) {
-        cases.push_back({std::string("MultiByteToWideChar capacity 0 and INT_MAX") + (unaligned ? ", unaligned" : ""), [=] {
+        cases.push_back({std::string("MultiByteToWideChar_capacity_0_and_INT_MAX") + (unaligned ? "_unaligned" : ""), [=] {
             GuardedText source("A\xC0");
             EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, nullptr, 0), 3);
             GuardedUnits target({0x5555, 0x5555, 0x5555}, unaligned);
@@ -354,7 +391,7 @@ void add_to_wide(std::vector<Case>& cases)
             EXPECT_EQ(std::memcmp(target.data(), expected, sizeof expected), 0);
         }});
     }
-    cases.push_back({"MultiByteToWideChar every flag bit", [] {
+    cases.push_back({"MultiByteToWideChar_every_flag_bit", [] {
         GuardedText source("A\xC0\x80");
         for (int bit = 0; bit < 32; ++bit) {
             GuardedUnits target({0, 0, 0, 0}, bit & 1);
@@ -368,7 +405,7 @@ void add_to_wide(std::vector<Case>& cases)
 void add_to_bytes(std::vector<Case>& cases)
 {
     for (int count : {0, -2, INT_MIN}) {
-        cases.push_back({"WideCharToMultiByte source count " + std::to_string(count), [=] {
+        cases.push_back({"WideCharToMultiByte_source_count_" + count_name(count), [=] {
             BOOL used = 7;
             EXPECT_EQ(WideCharToMultiByte(0, 0, untouchable_units(), count, untouchable(), 8, untouchable(), &used), 0);
             EXPECT_EQ(used, 0);
@@ -376,7 +413,7 @@ void add_to_bytes(std::vector<Case>& cases)
         }});
     }
     for (int capacity : {-1, -2, INT_MIN}) {
-        cases.push_back({"WideCharToMultiByte capacity " + std::to_string(capacity), [=] {
+        cases.push_back({"WideCharToMultiByte_capacity_" + count_name(capacity), [=] {
             GuardedUnits source({0x0041, 0x0410, 0x0000}, false);
             BOOL used = 7;
             EXPECT_EQ(WideCharToMultiByte(0, 0, source.data(), -1, untouchable(), capacity, untouchable(), &used), 0);
@@ -384,7 +421,7 @@ void add_to_bytes(std::vector<Case>& cases)
         }});
     }
     for (UINT page : {1u, 2u, 3u, 775u, 1251u, 65001u, 0xFFFFFFFFu}) {
-        cases.push_back({"WideCharToMultiByte code page " + std::to_string(page), [=] {
+        cases.push_back({"WideCharToMultiByte_code_page_" + std::to_string(page), [=] {
             BOOL used = 7;
             EXPECT_EQ(WideCharToMultiByte(page, 0, untouchable_units(), -1, untouchable(), 8, untouchable(), &used), 0);
             EXPECT_EQ(used, 7);
@@ -394,7 +431,7 @@ void add_to_bytes(std::vector<Case>& cases)
     // Unaligned source, INT_MAX capacity over a target of exactly the size,
     // the default byte read from the last byte before a guard.
     for (bool unaligned : {false, true}) {
-        cases.push_back({std::string("WideCharToMultiByte capacity 0 and INT_MAX") + (unaligned ? ", unaligned" : ""), [=] {
+        cases.push_back({std::string("WideCharToMultiByte_capacity_0_and_INT_MAX") + (unaligned ? "_unaligned" : ""), [=] {
             GuardedUnits source({0x0041, 0x0410, 0x0104, 0x0000}, unaligned);
             GuardedBuffer default_char(1), target(4);
             default_char.fill("*", 1);
@@ -409,7 +446,7 @@ void add_to_bytes(std::vector<Case>& cases)
             EXPECT_EQ(std::memcmp(target.data(), "A?", 2), 0);
         }});
     }
-    cases.push_back({"WideCharToMultiByte every flag bit", [] {
+    cases.push_back({"WideCharToMultiByte_every_flag_bit", [] {
         GuardedUnits source({0x0041, 0x0104, 0xD800, 0x0000}, false);
         for (int bit = 0; bit < 32; ++bit) {
             GuardedBuffer target(4);
@@ -425,7 +462,7 @@ void add_to_bytes(std::vector<Case>& cases)
 
 void add_identity(std::vector<Case>& cases)
 {
-    cases.push_back({"identity exports", [] {
+    cases.push_back({"identity_exports", [] {
         EXPECT_EQ(GetUserDefaultLangID(), 0x0427);
         EXPECT_EQ(GetSystemDefaultLangID(), 0x0427);
         EXPECT_EQ(GetANSICharset(), 186u);
@@ -445,16 +482,19 @@ std::vector<Case> all_cases()
     return cases;
 }
 
-TEST(HostileArguments, EveryExportGivesItsAnswerWithoutFaultOrStrayAccess)
+// A fault ends the process with the name of the case that made it.
+class HostileArguments : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite() { AddVectoredExceptionHandler(1, report_fault); }
+};
+
+TEST_P(HostileArguments, AnswerWithoutFaultOrStrayAccess)
 {
-    AddVectoredExceptionHandler(1, report_fault);
-    const auto cases = all_cases();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        current_case = c.name.c_str();
-        c.run();
-    }
-    std::printf("hostile cases tried: %zu\n", cases.size());
+    current_case = GetParam().name.c_str();
+    GetParam().run();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryExport, HostileArguments, ::testing::ValuesIn(all_cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
