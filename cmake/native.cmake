@@ -6,7 +6,8 @@ if(TERVIK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-add_library(langfunc STATIC ${LANGFUNC_CORE_SOURCES} ${PROJECT_SOURCE_DIR}/src/platform/platform_native.cpp)
+add_library(langfunc STATIC ${LANGFUNC_CORE_SOURCES} ${PROJECT_SOURCE_DIR}/src/platform/platform_native.cpp
+  ${PROJECT_SOURCE_DIR}/src/module/instruction_set_testing.cpp)
 target_include_directories(langfunc PUBLIC ${PROJECT_SOURCE_DIR}/src/module ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(langfunc PUBLIC LANGFUNC_BUILD)
 target_compile_options(langfunc PRIVATE ${TERVIK_WARNINGS})

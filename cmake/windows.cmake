@@ -32,9 +32,14 @@ set_target_properties(tervik PROPERTIES
   ARCHIVE_OUTPUT_NAME tervik-undecorated)
 target_include_directories(tervik PRIVATE ${PROJECT_SOURCE_DIR}/src/module)
 target_compile_definitions(tervik PRIVATE LANGFUNC_BUILD _WIN32_WINNT=0x0600)
+# No instruction-set flag: the DLL runs on every i686 CPU, and only the
+# functions marked for SSE2 or AVX2 (src/module/instruction_set.h) use them.
 target_compile_options(tervik PRIVATE ${TERVIK_WARNINGS}
   -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-  -fno-stack-protector -fno-threadsafe-statics -msse2)
+  -fno-stack-protector -fno-threadsafe-statics)
+# Its memcpy and memset must never be turned into calls to themselves.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/freestanding.cpp
+  PROPERTIES COMPILE_OPTIONS -fno-tree-loop-distribute-patterns)
 target_link_options(tervik PRIVATE
   -nostdlib -nostartfiles
   -Wl,-e,_DllEntryPoint@12

@@ -1,50 +1,25 @@
-// Mapping bytes through a 256-entry table, 16 at a time where it can be done
-// by arithmetic.
+// Mapping bytes through a 256-entry table: byte by byte on every CPU, 16 at a
+// time with SSE2 where the answer can be had by arithmetic.
 //
 // Each table this module maps through sends whole ranges of bytes to a
 // constant offset of themselves (ASCII letters by 0x20, the Cyrillic rows by
-// 0x10, 0x20 or 0x40).  A rule names its table and, for SSE2, two operations
-// on a block of 16 bytes: `needs_table` marks the lanes whose byte lies
-// outside those ranges, `shift` gives the table's answer for every other
+// 0x10, 0x20 or 0x40).  A rule names its table and, in its member Sse2, two
+// operations on a block of 16 bytes: `needs_table` marks the lanes whose byte
+// lies outside those ranges, `shift` gives the table's answer for every other
 // lane.  A block is mapped in a few vector instructions and its marked lanes
 // are then looked up in the table (a block with many goes through the table
 // byte by byte), so the answer is the table's for every byte.
 #ifndef LANGFUNC_BYTE_MAP_H
 #define LANGFUNC_BYTE_MAP_H
 
+#include <emmintrin.h>
 #include <stddef.h>
 #include <stdint.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "../module/byte_table.h"
-
-// The string loop reads whole aligned blocks, which may reach past the
-// terminator (never past its page); the address sanitizer must not count
-// those bytes as an overflow.
-#define LANGFUNC_READS_ALIGNED_BLOCKS __attribute__((no_sanitize_address))
+#include "../module/instruction_set.h"
 
 namespace langfunc {
-
-#ifdef __SSE2__
-// All-ones in each lane whose byte lies in First..Last: moving First to -128
-// turns the unsigned range test into one signed comparison.
-template <int First, int Last>
-inline __m128i in_range(__m128i v)
-{
-    static_assert(0 <= First && First <= Last && Last <= 0xFF && Last - First < 0xFF);
-    const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - First)));
-    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-0x80 + Last - First + 1)));
-}
-
-// `offset` in the lanes of `mask`, zero elsewhere.
-inline __m128i offset_where(__m128i mask, int offset)
-{
-    return _mm_and_si128(mask, _mm_set1_epi8(static_cast<char>(offset)));
-}
-#endif
 
 template <class Rule>
 inline void map_bytes_by_table(const uint8_t* src, uint8_t* dst, size_t n)
@@ -53,7 +28,33 @@ inline void map_bytes_by_table(const uint8_t* src, uint8_t* dst, size_t n)
     for (size_t i = 0; i < n; ++i) dst[i] = table[src[i]];
 }
 
-#ifdef __SSE2__
+template <class Rule>
+inline size_t map_string_by_table(const uint8_t* src, uint8_t* dst)
+{
+    const ByteTable& table = Rule::table();
+    size_t i = 0;
+    for (; src[i] != 0; ++i) dst[i] = table[src[i]];
+    return i;
+}
+
+namespace sse2 {
+
+// All-ones in each lane whose byte lies in First..Last: moving First to -128
+// turns the unsigned range test into one signed comparison.
+template <int First, int Last>
+LANGFUNC_SSE2 inline __m128i in_range(__m128i v)
+{
+    static_assert(0 <= First && First <= Last && Last <= 0xFF && Last - First < 0xFF);
+    const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - First)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-0x80 + Last - First + 1)));
+}
+
+// `offset` in the lanes of `mask`, zero elsewhere.
+LANGFUNC_SSE2 inline __m128i offset_where(__m128i mask, int offset)
+{
+    return _mm_and_si128(mask, _mm_set1_epi8(static_cast<char>(offset)));
+}
+
 // Every block gets the arithmetic answer; then the lanes that need the table
 // are written again from a copy of the source block (in place, the source is
 // overwritten by then).  Ordinary text seldom has more than two such bytes in
@@ -63,10 +64,10 @@ inline void map_bytes_by_table(const uint8_t* src, uint8_t* dst, size_t n)
 // drawing, say) comes in runs, so the branch to the plain table loop for its
 // blocks is well predicted.  Returns true when the block took that loop.
 template <class Rule>
-inline bool map_block(__m128i v, const uint8_t* src, uint8_t* dst)
+LANGFUNC_SSE2 inline bool map_block(__m128i v, const uint8_t* src, uint8_t* dst)
 {
     constexpr unsigned kNoLane = 1u << 16;  // keeps the lowest-bit search off zero
-    unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(Rule::needs_table(v)));
+    unsigned lanes = static_cast<unsigned>(_mm_movemask_epi8(Rule::Sse2::needs_table(v)));
     const unsigned beyond_two = lanes & (lanes - 1) & ((lanes & (lanes - 1)) - 1);
     if (beyond_two != 0) {
         map_bytes_by_table<Rule>(src, dst, 16);
@@ -76,7 +77,7 @@ inline bool map_block(__m128i v, const uint8_t* src, uint8_t* dst)
     alignas(16) uint8_t source[16];
     uint8_t spare;
     _mm_store_si128(reinterpret_cast<__m128i*>(source), v);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), Rule::shift(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), Rule::Sse2::shift(v));
     for (int patched = 0; patched < 2; ++patched) {
         const unsigned lane = static_cast<unsigned>(__builtin_ctz(lanes | kNoLane));
         uint8_t* at = lane < 16 ? dst + lane : &spare;
@@ -93,15 +94,11 @@ inline bool map_block(__m128i v, const uint8_t* src, uint8_t* dst)
 inline constexpr size_t kChunkSize = 256;
 inline constexpr int kDenseBlocksPerChunk = 3;  // of 16
 inline constexpr int kPlainChunks = 16;
-#endif
 
-// Maps exactly `n` bytes; `src` may equal `dst`.  Reads and writes nothing
-// outside the n bytes.
 template <class Rule>
-inline void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
+LANGFUNC_SSE2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
     size_t i = 0;
-#ifdef __SSE2__
     int plain_chunks = 0;
     for (; n - i >= kChunkSize; i += kChunkSize) {
         if (plain_chunks > 0) {
@@ -116,20 +113,17 @@ inline void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
     }
     for (; n - i >= 16; i += 16)
         map_block<Rule>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), src + i, dst + i);
-#endif
     map_bytes_by_table<Rule>(src + i, dst + i, n - i);
 }
 
-// Maps the bytes before the first zero byte of `src` and returns their count;
-// the zero itself is not written.  `src` may equal `dst`.  Bytes are read in
-// aligned blocks once the source is aligned: such a block never crosses into
-// the next page, so nothing past the terminator's page is ever touched.
+// Bytes are read in aligned blocks once the source is aligned: such a block
+// never crosses into the next page, so nothing past the terminator's page is
+// ever touched.
 template <class Rule>
-LANGFUNC_READS_ALIGNED_BLOCKS inline size_t map_string(const uint8_t* src, uint8_t* dst)
+LANGFUNC_SSE2 LANGFUNC_READS_ALIGNED_BLOCKS size_t map_string(const uint8_t* src, uint8_t* dst)
 {
     const ByteTable& table = Rule::table();
     size_t i = 0;
-#ifdef __SSE2__
     for (; (reinterpret_cast<uintptr_t>(src + i) & 15) != 0; ++i) {
         if (src[i] == 0) return i;
         dst[i] = table[src[i]];
@@ -139,9 +133,35 @@ LANGFUNC_READS_ALIGNED_BLOCKS inline size_t map_string(const uint8_t* src, uint8
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) != 0) break;
         map_block<Rule>(v, src + i, dst + i);
     }
-#endif
     for (; src[i] != 0; ++i) dst[i] = table[src[i]];
     return i;
+}
+
+}  // namespace sse2
+
+// Maps exactly `n` bytes; `src` may equal `dst`.  Reads and writes nothing
+// outside the n bytes.
+template <class Rule>
+inline void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
+{
+    switch (ActiveInstructionSet()) {
+    case InstructionSet::Avx2:
+    case InstructionSet::Sse2: return sse2::map_buffer<Rule>(src, dst, n);
+    default: return map_bytes_by_table<Rule>(src, dst, n);
+    }
+}
+
+// Maps the bytes before the first zero byte of `src` and returns their count;
+// the zero itself is not written.  `src` may equal `dst`.  Reads nothing past
+// the page of the zero.
+template <class Rule>
+inline size_t map_string(const uint8_t* src, uint8_t* dst)
+{
+    switch (ActiveInstructionSet()) {
+    case InstructionSet::Avx2:
+    case InstructionSet::Sse2: return sse2::map_string<Rule>(src, dst);
+    default: return map_string_by_table<Rule>(src, dst);
+    }
 }
 
 }  // namespace langfunc

@@ -11,26 +11,26 @@ namespace langfunc {
 
 struct ToUpperRule {
     static const ByteTable& table() { return UpperCaseTable; }
-#ifdef __SSE2__
-    static __m128i needs_table(__m128i v) { return in_range<0x80, 0xBF>(v); }
-    static __m128i shift(__m128i v)
-    {
-        const __m128i small = _mm_or_si128(in_range<0x61, 0x7A>(v), in_range<0xE0, 0xFF>(v));
-        return _mm_sub_epi8(v, offset_where(small, 0x20));
-    }
-#endif
+    struct Sse2 {
+        LANGFUNC_SSE2 static __m128i needs_table(__m128i v) { return sse2::in_range<0x80, 0xBF>(v); }
+        LANGFUNC_SSE2 static __m128i shift(__m128i v)
+        {
+            const __m128i small = _mm_or_si128(sse2::in_range<0x61, 0x7A>(v), sse2::in_range<0xE0, 0xFF>(v));
+            return _mm_sub_epi8(v, sse2::offset_where(small, 0x20));
+        }
+    };
 };
 
 struct ToLowerRule {
     static const ByteTable& table() { return LowerCaseTable; }
-#ifdef __SSE2__
-    static __m128i needs_table(__m128i v) { return in_range<0x80, 0xBF>(v); }
-    static __m128i shift(__m128i v)
-    {
-        const __m128i capital = _mm_or_si128(in_range<0x41, 0x5A>(v), in_range<0xC0, 0xDF>(v));
-        return _mm_add_epi8(v, offset_where(capital, 0x20));
-    }
-#endif
+    struct Sse2 {
+        LANGFUNC_SSE2 static __m128i needs_table(__m128i v) { return sse2::in_range<0x80, 0xBF>(v); }
+        LANGFUNC_SSE2 static __m128i shift(__m128i v)
+        {
+            const __m128i capital = _mm_or_si128(sse2::in_range<0x41, 0x5A>(v), sse2::in_range<0xC0, 0xDF>(v));
+            return _mm_add_epi8(v, sse2::offset_where(capital, 0x20));
+        }
+    };
 };
 
 }  // namespace langfunc

@@ -13,33 +13,34 @@ namespace langfunc {
 
 struct ToOemRule {
     static const ByteTable& table() { return AnsiToOemTable; }
-#ifdef __SSE2__
-    static __m128i needs_table(__m128i v) { return in_range<0x80, 0xBF>(v); }
-    static __m128i shift(__m128i v)
-    {
-        const __m128i down = _mm_or_si128(offset_where(in_range<0xC0, 0xEF>(v), 0x40),
-                                          offset_where(in_range<0xF0, 0xFF>(v), 0x10));
-        return _mm_sub_epi8(v, down);
-    }
-#endif
+    struct Sse2 {
+        LANGFUNC_SSE2 static __m128i needs_table(__m128i v) { return sse2::in_range<0x80, 0xBF>(v); }
+        LANGFUNC_SSE2 static __m128i shift(__m128i v)
+        {
+            const __m128i down = _mm_or_si128(sse2::offset_where(sse2::in_range<0xC0, 0xEF>(v), 0x40),
+                                              sse2::offset_where(sse2::in_range<0xF0, 0xFF>(v), 0x10));
+            return _mm_sub_epi8(v, down);
+        }
+    };
 };
 
 struct FromOemRule {
     static const ByteTable& table() { return OemToAnsiTable; }
-#ifdef __SSE2__
-    static __m128i needs_table(__m128i v)
-    {
-        const __m128i controls = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x0F)), in_range<0x14, 0x15>(v));
-        const __m128i high = _mm_or_si128(in_range<0xB0, 0xDF>(v), in_range<0xF0, 0xFF>(v));
-        return _mm_or_si128(controls, high);
-    }
-    static __m128i shift(__m128i v)
-    {
-        const __m128i up = _mm_or_si128(offset_where(in_range<0x80, 0xAF>(v), 0x40),
-                                        offset_where(in_range<0xE0, 0xEF>(v), 0x10));
-        return _mm_add_epi8(v, up);
-    }
-#endif
+    struct Sse2 {
+        LANGFUNC_SSE2 static __m128i needs_table(__m128i v)
+        {
+            const __m128i controls =
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x0F)), sse2::in_range<0x14, 0x15>(v));
+            const __m128i high = _mm_or_si128(sse2::in_range<0xB0, 0xDF>(v), sse2::in_range<0xF0, 0xFF>(v));
+            return _mm_or_si128(controls, high);
+        }
+        LANGFUNC_SSE2 static __m128i shift(__m128i v)
+        {
+            const __m128i up = _mm_or_si128(sse2::offset_where(sse2::in_range<0x80, 0xAF>(v), 0x40),
+                                            sse2::offset_where(sse2::in_range<0xE0, 0xEF>(v), 0x10));
+            return _mm_add_epi8(v, up);
+        }
+    };
 };
 
 }  // namespace langfunc

@@ -1,6 +1,7 @@
 // MultiByteToWideChar: Windows-1257 bytes to UTF-16, one code unit per byte.
 #include <emmintrin.h>
 
+#include "../module/instruction_set.h"
 #include "../module/langfunc.h"
 #include "code_page_table.h"
 #include "module_code_page.h"
@@ -10,9 +11,16 @@ namespace {
 
 using langfunc::CodePageTable;
 
+void convert_by_table(const uint8_t* src, WCHAR* dst, int n)
+{
+    for (int i = 0; i < n; ++i) dst[i] = CodePageTable[src[i]];
+}
+
+namespace sse2 {
+
 // Eight bytes through the table into one vector register, stored at once:
 // one store per eight units instead of one per unit.
-inline void widen8(const uint8_t* src, WCHAR* dst)
+LANGFUNC_SSE2 inline void widen8(const uint8_t* src, WCHAR* dst)
 {
     uint32_t lo, hi;
     __builtin_memcpy(&lo, src, 4);
@@ -29,14 +37,14 @@ inline void widen8(const uint8_t* src, WCHAR* dst)
 }
 
 // Sixteen bytes all below 0x80, where byte and code unit are equal.
-inline void widen_ascii(__m128i block, WCHAR* dst)
+LANGFUNC_SSE2 inline void widen_ascii(__m128i block, WCHAR* dst)
 {
     const __m128i zero = _mm_setzero_si128();
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(block, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(block, zero));
 }
 
-inline bool all_ascii(__m128i block)
+LANGFUNC_SSE2 inline bool all_ascii(__m128i block)
 {
     return _mm_movemask_epi8(block) == 0;
 }
@@ -44,7 +52,7 @@ inline bool all_ascii(__m128i block)
 // 64 bytes at a time, so that the choice between the two ways is rare enough
 // to be predicted: text with a letter above 0x80 every few words takes the
 // table throughout, plain ASCII the vector registers.
-void convert_counted(const uint8_t* src, WCHAR* dst, int n)
+LANGFUNC_SSE2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     int i = 0;
     for (; n - i >= 64; i += 64) {
@@ -61,7 +69,15 @@ void convert_counted(const uint8_t* src, WCHAR* dst, int n)
         }
     }
     for (; n - i >= 8; i += 8) widen8(src + i, dst + i);
-    for (; i < n; ++i) dst[i] = CodePageTable[src[i]];
+    convert_by_table(src + i, dst + i, n - i);
+}
+
+}  // namespace sse2
+
+void convert_counted(const uint8_t* src, WCHAR* dst, int n)
+{
+    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2) return sse2::convert_counted(src, dst, n);
+    convert_by_table(src, dst, n);
 }
 
 }  // namespace

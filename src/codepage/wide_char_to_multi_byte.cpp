@@ -1,6 +1,7 @@
 // WideCharToMultiByte: UTF-16 to Windows-1257, one byte per code unit.
 #include <emmintrin.h>
 
+#include "../module/instruction_set.h"
 #include "../module/langfunc.h"
 #include "code_page_table.h"
 #include "module_code_page.h"
@@ -55,8 +56,16 @@ private:
     bool missed_ = false;
 };
 
+template <typename Search>
+void convert_by_search(const WCHAR* src, uint8_t* dst, int n, Encoder<Search>& encoder)
+{
+    for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
+}
+
+namespace sse2 {
+
 // True when all units of `units` are below 0x80, their own bytes.
-inline bool all_ascii(__m128i units)
+LANGFUNC_SSE2 inline bool all_ascii(__m128i units)
 {
     const __m128i high_bits = _mm_set1_epi16(static_cast<short>(0xFF80));
     return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, high_bits), _mm_setzero_si128())) == 0xFFFF;
@@ -65,7 +74,7 @@ inline bool all_ascii(__m128i units)
 // Units below 0x80 are their own bytes: 64 at a time in the vector
 // registers when all are, which keeps the choice rare enough to be predicted.
 // Returns false, storing nothing, when any unit is not.
-inline bool pack_ascii(const WCHAR* src, uint8_t* dst)
+LANGFUNC_SSE2 inline bool pack_ascii(const WCHAR* src, uint8_t* dst)
 {
     const auto* blocks = reinterpret_cast<const __m128i*>(src);
     __m128i any = _mm_setzero_si128();
@@ -79,14 +88,14 @@ inline bool pack_ascii(const WCHAR* src, uint8_t* dst)
 }
 
 template <typename Search>
-void convert_counted(const WCHAR* src, uint8_t* dst, int n, Encoder<Search>& encoder)
+LANGFUNC_SSE2 void convert_counted(const WCHAR* src, uint8_t* dst, int n, Encoder<Search>& encoder)
 {
     int i = 0;
     for (; n - i >= 64; i += 64) {
         if (pack_ascii(src + i, dst + i)) continue;
         for (int j = 0; j < 64; ++j) dst[i + j] = static_cast<uint8_t>(encoder.byte_of(src[i + j]));
     }
-    for (; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
+    convert_by_search(src + i, dst + i, n - i, encoder);
 }
 
 // Two index entries side by side in the low half of a 32-bit word: the
@@ -101,7 +110,7 @@ union Entries {
 // units are read two to a 32-bit load, the first in its low half.  In this
 // order few values are live while the entries are looked up, so that the
 // eight 32-bit registers hold them all.
-inline uint32_t entries_of_4(const uint8_t* candidate, const WCHAR* src)
+LANGFUNC_SSE2 inline uint32_t entries_of_4(const uint8_t* candidate, const WCHAR* src)
 {
     uint32_t first, second;
     __builtin_memcpy(&first, src, sizeof first);
@@ -115,7 +124,7 @@ inline uint32_t entries_of_4(const uint8_t* candidate, const WCHAR* src)
 }
 
 // The entries of 16 units in one vector, in the order of the units.
-inline __m128i entries_of_16(const uint8_t* candidate, const WCHAR* src)
+LANGFUNC_SSE2 inline __m128i entries_of_16(const uint8_t* candidate, const WCHAR* src)
 {
     const __m128i first = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src)));
     const __m128i second = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 4)));
@@ -126,7 +135,7 @@ inline __m128i entries_of_16(const uint8_t* candidate, const WCHAR* src)
 
 // An entry 0 is U+0000's byte or a unit without one; the unit tells which.
 // `zeros` has bit j set for each entry 0 of `bytes`, at least one.
-__attribute__((noinline)) __m128i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m128i bytes,
+LANGFUNC_SSE2 __attribute__((noinline)) __m128i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m128i bytes,
                                                unsigned zeros, uint8_t default_byte, bool& missed)
 {
     alignas(16) uint8_t settled[16];
@@ -144,7 +153,7 @@ __attribute__((noinline)) __m128i settle_zeros(const ReverseLookup& lookup, cons
 // entries built in the vector registers, their zeros found at once and
 // settled, then one store, so that the target is written only once.
 // Returns whether the default byte was stored.
-__attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
                                              uint8_t default_byte)
 {
     bool missed = false;
@@ -165,7 +174,7 @@ constexpr int kAhead = 1536;      // units between the chunk and what is fetched
 // Asks for the chunk `kAhead` units on to be fetched into the cache while
 // this one is converted; the hardware's own prefetching falls behind on long
 // text.  Only units of the source are asked for.
-inline void fetch_ahead(const WCHAR* src, int left)
+LANGFUNC_SSE2 inline void fetch_ahead(const WCHAR* src, int left)
 {
     if (left < kAhead + kChunk) return;
     for (int k = 0; k < kChunk; k += 32) _mm_prefetch(reinterpret_cast<const char*>(src + kAhead + k), _MM_HINT_T0);
@@ -177,7 +186,7 @@ inline void fetch_ahead(const WCHAR* src, int left)
 // letters beyond ASCII in every run pays little for the attempt.  Returns
 // whether the default byte was stored.  Advanced by what is left, so that a
 // count near INT_MAX cannot overflow.
-bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+LANGFUNC_SSE2 bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
     Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     int i = 0;
@@ -198,6 +207,28 @@ bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst
     missed |= lookup_blocks(lookup, src + i, dst + i, blocks, default_byte);
     for (i += blocks; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
     return missed || encoder.used_default();
+}
+
+}  // namespace sse2
+
+// Returns whether the default byte was stored.
+bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+{
+    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
+        return sse2::convert_indexed(lookup, src, dst, n, default_byte);
+    Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
+    convert_by_search(src, dst, n, encoder);
+    return encoder.used_default();
+}
+
+bool convert_searched(const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+{
+    Encoder<TableSearch> encoder(TableSearch{}, default_byte);
+    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
+        sse2::convert_counted(src, dst, n, encoder);
+    else
+        convert_by_search(src, dst, n, encoder);
+    return encoder.used_default();
 }
 
 // The units a call converts: with -1 up to and including the zero, and never
@@ -231,9 +262,7 @@ int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR l
         if (lookup != nullptr) {
             used_default = convert_indexed(*lookup, lpWideCharStr, dst, count, default_byte);
         } else {
-            Encoder<TableSearch> encoder(TableSearch{}, default_byte);
-            convert_counted(lpWideCharStr, dst, count, encoder);
-            used_default = encoder.used_default();
+            used_default = convert_searched(lpWideCharStr, dst, count, default_byte);
         }
     }
     if (lpUsedDefaultChar != nullptr) *lpUsedDefaultChar = used_default ? -1 : 0;

@@ -1,0 +1,15 @@
+// The native build's control over the instruction set, for its tests only:
+// the DLL takes no configuration and always runs the best supported set.
+#ifndef LANGFUNC_INSTRUCTION_SET_TESTING_H
+#define LANGFUNC_INSTRUCTION_SET_TESTING_H
+
+#include "instruction_set.h"
+
+namespace langfunc::testing {
+
+// Makes every later call run `set`; the caller checks that the CPU has it.
+void use_instruction_set(InstructionSet set);
+
+}  // namespace langfunc::testing
+
+#endif

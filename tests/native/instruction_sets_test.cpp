@@ -1,0 +1,277 @@
+// Every fast path against the scalar one: each export, run on each
+// instruction set this CPU supports, must give the scalar path's answer
+// byte for byte, on every byte at every place of a block and at every
+// alignment, on text of every length from 0 to 100, and on all 65,536 code
+// units.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "instruction_set_testing.h"
+#include "langfunc.h"
+
+namespace {
+
+using langfunc::InstructionSet;
+
+constexpr UINT kCodePage = 1257;
+constexpr int kMaxAlignment = 32;  // the widest block
+constexpr uint8_t kSentinel = 0x5A;
+
+// The sets faster than scalar that this CPU runs.
+const std::vector<InstructionSet>& fast_sets()
+{
+    static const std::vector<InstructionSet> sets = [] {
+        std::vector<InstructionSet> supported;
+        for (InstructionSet s : {InstructionSet::Sse2, InstructionSet::Avx2})
+            if (s <= langfunc::SupportedInstructionSet()) supported.push_back(s);
+        return supported;
+    }();
+    return sets;
+}
+
+// Runs `run` on `set` and returns what it made; the best set is restored.
+template <typename Run>
+auto on(InstructionSet set, Run run)
+{
+    langfunc::testing::use_instruction_set(set);
+    auto made = run();
+    langfunc::testing::use_instruction_set(langfunc::SupportedInstructionSet());
+    return made;
+}
+
+// One call of an export on `text` placed at `offset` in a fresh buffer: the
+// whole buffer afterwards (so that a write outside shows) and the result.
+struct Outcome {
+    uint8_t memory[1024];
+    long result;
+    bool operator==(const Outcome& other) const
+    {
+        return result == other.result && std::memcmp(memory, other.memory, sizeof memory) == 0;
+    }
+};
+
+using Call = long (*)(const uint8_t* text, int n, char* src, char* dst);
+
+long upper_buff(const uint8_t*, int n, char*, char* dst) { return CharUpperBuffA(dst, n); }
+long lower_buff(const uint8_t*, int n, char*, char* dst) { return CharLowerBuffA(dst, n); }
+long upper_string(const uint8_t*, int, char*, char* dst) { return CharUpperA(dst) - dst; }
+long lower_string(const uint8_t*, int, char*, char* dst) { return CharLowerA(dst) - dst; }
+long to_oem_buff(const uint8_t*, int n, char* src, char* dst) { return CharToOemBuffA(src, dst, n); }
+long from_oem_buff(const uint8_t*, int n, char* src, char* dst) { return OemToCharBuffA(src, dst, n); }
+long to_oem_string(const uint8_t*, int, char* src, char* dst) { return CharToOemA(src, dst); }
+long from_oem_string(const uint8_t*, int, char* src, char* dst) { return OemToCharA(src, dst); }
+long to_oem_in_place(const uint8_t*, int, char*, char* dst) { return CharToOemA(dst, dst); }
+long widen_counted(const uint8_t*, int n, char* src, char* dst)
+{
+    return MultiByteToWideChar(kCodePage, 0, src, n, reinterpret_cast<WCHAR*>(dst), n);
+}
+long widen_terminated(const uint8_t*, int n, char* src, char* dst)
+{
+    return MultiByteToWideChar(kCodePage, 0, src, -1, reinterpret_cast<WCHAR*>(dst), n + 1);
+}
+long widen_terminated_short_target(const uint8_t*, int n, char* src, char* dst)
+{
+    return MultiByteToWideChar(kCodePage, 0, src, -1, reinterpret_cast<WCHAR*>(dst), n / 2 + 1);
+}
+long count_terminated(const uint8_t*, int, char* src, char*)
+{
+    return MultiByteToWideChar(kCodePage, 0, src, -1, nullptr, 0);
+}
+
+struct Form {
+    const char* name;
+    Call call;
+    bool terminated;  // the text gets a zero after it, and holds none
+    bool wide = false;  // the destination holds code units
+};
+
+const Form kByteForms[] = {
+    {"CharUpperBuffA", upper_buff, false},
+    {"CharLowerBuffA", lower_buff, false},
+    {"CharUpperA", upper_string, true},
+    {"CharLowerA", lower_string, true},
+    {"CharToOemBuffA", to_oem_buff, false},
+    {"OemToCharBuffA", from_oem_buff, false},
+    {"CharToOemA", to_oem_string, true},
+    {"OemToCharA", from_oem_string, true},
+    {"CharToOemA in place", to_oem_in_place, true},
+    {"MultiByteToWideChar counted", widen_counted, false, true},
+    {"MultiByteToWideChar -1", widen_terminated, true, true},
+    {"MultiByteToWideChar -1, short target", widen_terminated_short_target, true, true},
+    {"MultiByteToWideChar -1, counting", count_terminated, true, true},
+};
+
+// The source and the destination share no bytes, and each has room for
+// the widest answer (two bytes a character) at every offset.
+void run(const Form& form, const std::vector<uint8_t>& text, int offset, Outcome& outcome)
+{
+    constexpr std::size_t kHalf = sizeof outcome.memory / 2;
+    static_assert(kHalf >= 2 * (100 + kMaxAlignment) + 16, "room for the longest text, widened");
+    const int n = static_cast<int>(text.size());
+    std::memset(outcome.memory, kSentinel, sizeof outcome.memory);
+    char* src = reinterpret_cast<char*>(outcome.memory) + offset;
+    char* dst = reinterpret_cast<char*>(outcome.memory) + kHalf + (form.wide ? 2 * offset : offset);
+    if (n > 0) std::memcpy(src, text.data(), text.size());
+    if (n > 0) std::memcpy(dst, text.data(), text.size());  // the in-place forms' text
+    if (form.terminated) src[n] = dst[n] = 0;
+    outcome.result = form.call(text.data(), n, src, dst);
+}
+
+void expect_same_on_every_set(const Form& form, const std::vector<uint8_t>& text, int offset, const char* what)
+{
+    alignas(32) static Outcome scalar, fast;
+    on(InstructionSet::Scalar, [&] { return run(form, text, offset, scalar), 0; });
+    for (InstructionSet set : fast_sets()) {
+        on(set, [&] { return run(form, text, offset, fast), 0; });
+        ASSERT_TRUE(fast == scalar) << form.name << " on set " << int(set) << ", " << what << ": length "
+                                    << text.size() << ", offset " << offset;
+    }
+}
+
+TEST(InstructionSets, EveryByteAtEveryPlaceOfTwoBlocks)
+{
+    for (const Form& form : kByteForms) {
+        // Blocks of ordinary text, and blocks that need the table throughout.
+        for (const auto& [offset, background] : {std::pair{0, 0x61}, std::pair{7, 0x61}, std::pair{0, 0xB0}}) {
+            std::vector<uint8_t> text(2 * kMaxAlignment + 3, static_cast<uint8_t>(background));
+            for (int c = form.terminated ? 1 : 0; c < 256; ++c) {
+                for (int place = 0; place < 2 * kMaxAlignment; ++place) {
+                    text[place] = static_cast<uint8_t>(c);
+                    expect_same_on_every_set(form, text, offset, "one byte");
+                    text[place] = static_cast<uint8_t>(background);
+                    if (HasFatalFailure()) return;
+                }
+            }
+        }
+    }
+}
+
+// Mostly the bytes of the arithmetic ranges and of ASCII, with some of every
+// other value, so that blocks take every way through the fast paths.
+std::vector<uint8_t> random_text(std::size_t length, unsigned seed, bool nonzero)
+{
+    static const uint8_t common[] = {0x20, 0x2E, 0x41, 0x61, 0x7A, 0xC0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF, 0x85, 0xAB};
+    std::mt19937 random(seed);
+    std::vector<uint8_t> text(length);
+    for (auto& c : text) {
+        do {
+            c = random() % 4 ? common[random() % sizeof common] : static_cast<uint8_t>(random());
+        } while (nonzero && c == 0);
+    }
+    return text;
+}
+
+TEST(InstructionSets, RandomTextOfEveryLengthAtEveryAlignment)
+{
+    for (const Form& form : kByteForms) {
+        for (std::size_t length = 0; length <= 100; ++length) {
+            for (int offset = 0; offset < kMaxAlignment; ++offset) {
+                const auto text = random_text(length, static_cast<unsigned>(1234 + length * 64 + offset), form.terminated);
+                expect_same_on_every_set(form, text, offset, "random text");
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// All code units in order, then a zero; the default byte and the flag with
+// them, counted and terminated, at every alignment of the source.
+struct Narrowed {
+    std::vector<uint8_t> bytes;
+    int result;
+    BOOL used;
+    bool operator==(const Narrowed&) const = default;
+};
+
+Narrowed narrow_all(int offset, int count, const char* default_char)
+{
+    std::vector<WCHAR> units(0x10000 + kMaxAlignment);
+    for (int u = 0; u < 0x10000; ++u) units[offset + u] = static_cast<WCHAR>(u + 1);  // U+0000 last
+    Narrowed n{std::vector<uint8_t>(0x10000 + 2 * kMaxAlignment, kSentinel), 0, 0x55};
+    n.result = WideCharToMultiByte(kCodePage, 0, units.data() + offset, count,
+                                   reinterpret_cast<char*>(n.bytes.data()) + offset, 0x10000, default_char, &n.used);
+    return n;
+}
+
+TEST(InstructionSets, AllCodeUnitsAtEveryAlignment)
+{
+    for (int offset = 0; offset < kMaxAlignment; ++offset) {
+        for (int count : {-1, 0x10000, 0xFFFF, 100}) {
+            for (const char* default_char : {static_cast<const char*>(nullptr), "*"}) {
+                const Narrowed scalar = on(InstructionSet::Scalar, [&] { return narrow_all(offset, count, default_char); });
+                for (InstructionSet set : fast_sets()) {
+                    const Narrowed fast = on(set, [&] { return narrow_all(offset, count, default_char); });
+                    ASSERT_TRUE(fast == scalar) << "set " << int(set) << ", offset " << offset << ", count " << count;
+                }
+            }
+        }
+    }
+}
+
+// Short runs of code units of every length, drawn from the units of the code
+// page, ASCII, units without a byte and U+0000.
+TEST(InstructionSets, CodeUnitsOfEveryLengthAtEveryAlignment)
+{
+    static const WCHAR common[] = {0x0041, 0x0061, 0x0020, 0x0104, 0x0161, 0x017E, 0x20AC, 0x0410, 0x00FF, 0x007F, 0x0080};
+    for (int length = 0; length <= 100; ++length) {
+        for (int offset = 0; offset < kMaxAlignment; ++offset) {
+            std::mt19937 random(static_cast<unsigned>(4321 + length * 64 + offset));
+            std::vector<WCHAR> units(length + kMaxAlignment + 1, 0);
+            for (int i = 0; i < length; ++i) units[offset + i] = common[random() % sizeof common / sizeof *common];
+            if (length > 0 && random() % 3 == 0) units[offset + random() % length] = 0;
+            for (int count : {-1, length}) {
+                for (int capacity : {length + 1, length / 2, 0}) {
+                    auto narrow = [&] {
+                        Narrowed n{std::vector<uint8_t>(length + 2 * kMaxAlignment + 1, kSentinel), 0, 0x55};
+                        char* dst = capacity == 0 ? nullptr : reinterpret_cast<char*>(n.bytes.data()) + offset;
+                        n.result = WideCharToMultiByte(kCodePage, 0, units.data() + offset, count, dst, capacity, "*", &n.used);
+                        return n;
+                    };
+                    const Narrowed scalar = on(InstructionSet::Scalar, narrow);
+                    for (InstructionSet set : fast_sets())
+                        ASSERT_TRUE(on(set, narrow) == scalar)
+                            << "set " << int(set) << ", length " << length << ", offset " << offset << ", count " << count
+                            << ", capacity " << capacity;
+                }
+            }
+        }
+    }
+}
+
+// Pairs that agree up to a place and then differ there, or end there,
+// counted and terminated, under every flag that counts.
+TEST(InstructionSets, ComparisonsOfEveryLengthAtEveryAlignment)
+{
+    for (int length = 0; length <= 100; ++length) {
+        for (int offset = 0; offset < kMaxAlignment; offset += 3) {
+            const auto text = random_text(length, static_cast<unsigned>(99 + length * 64 + offset), true);
+            std::vector<char> a(length + kMaxAlignment + 2, 0), b(length + kMaxAlignment + 2, 0);
+            if (length > 0) std::memcpy(a.data() + offset, text.data(), text.size());
+            if (length > 0) std::memcpy(b.data() + 1, text.data(), text.size());
+            std::mt19937 random(static_cast<unsigned>(length));
+            const int place = length > 0 ? static_cast<int>(random() % length) : 0;
+            for (char change : {'\0', '\'', '-', 'a', 'A', '\xE0', '\xC0', '\xFF'}) {
+                std::vector<char> c = b;
+                if (length > 0) c[1 + place] = change;
+                for (DWORD flags : {0x0u, 0x1u, 0x1000u, 0x1001u}) {
+                    for (int count : {-1, length, place}) {
+                        auto compare = [&] {
+                            return CompareStringA(0x0427, flags, a.data() + offset, count, c.data() + 1, count);
+                        };
+                        const int scalar = on(InstructionSet::Scalar, compare);
+                        for (InstructionSet set : fast_sets())
+                            ASSERT_EQ(on(set, compare), scalar) << "set " << int(set) << ", length " << length
+                                                                << ", offset " << offset << ", flags " << flags;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The main of the native tests: every test runs on the instruction set that
+// --instruction-set= names (scalar, sse2 or avx2; default: the best this CPU
+// supports).  A set that the CPU lacks skips the run with exit code 77.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "instruction_set_testing.h"
+
+namespace {
+
+using langfunc::InstructionSet;
+
+constexpr int kSkipped = 77;
+
+struct Named {
+    const char* name;
+    InstructionSet set;
+};
+constexpr Named kSets[] = {
+    {"scalar", InstructionSet::Scalar},
+    {"sse2", InstructionSet::Sse2},
+    {"avx2", InstructionSet::Avx2},
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    InstructionSet set = langfunc::SupportedInstructionSet();
+    const char* name = "the best supported";
+    constexpr char kOption[] = "--instruction-set=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kOption, sizeof kOption - 1) != 0) continue;
+        name = argv[i] + sizeof kOption - 1;
+        bool known = false;
+        for (const Named& n : kSets)
+            if (std::strcmp(n.name, name) == 0) set = n.set, known = true;
+        if (!known) {
+            std::fprintf(stderr, "unknown instruction set %s\n", name);
+            return 2;
+        }
+    }
+    if (set > langfunc::SupportedInstructionSet()) {
+        std::printf("skipped: this CPU lacks %s\n", name);
+        return kSkipped;
+    }
+    langfunc::testing::use_instruction_set(set);
+    std::printf("instruction set: %s\n", name);
+    return RUN_ALL_TESTS();
+}
