@@ -6,22 +6,37 @@ win=$1 native=$2
 jobs=${JOBS:-$(nproc)}
 
 # One wine server for the whole run: each Wine process then starts in a
-# fraction of a second instead of several seconds.
+# fraction of a second instead of several seconds.  It is stopped at the end,
+# so that it holds nothing of this run (open files, a lock) past it.
 . "$win/wine-env"
 wineserver -p 120 >/dev/null 2>&1 || true
 "$win/wine-run" cmd /c exit >/dev/null 2>&1 || true
 
 logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$logs"' EXIT
 status=0
-echo "== tervik.dll under Wine"
-if ! ctest --test-dir "$win" --output-on-failure -j "$jobs"; then
-    # A Wine process can, rarely, fail for reasons of its own (seen once in
-    # about a hundred runs, not reproduced).  The failures above stay in the
-    # log; the failed tests run once more, alone, and only that result counts.
+first_log=$win/Testing/first-run.log
+rm -f "$first_log"
+
+# A Wine process has, rarely, failed for no reason found (once in about a
+# hundred runs).  The tests that fail run once more, alone, and only that
+# result counts towards the status; but the first run's log is kept, and the
+# closing summary names every test that passed only the second time: a test
+# that fails once is a fault to find.
+run_win() {
+    ctest --test-dir "$win" --output-on-failure -j "$jobs" && return 0
+    cp "$win/Testing/Temporary/LastTest.log" "$first_log"
+    cut -d: -f2 "$win/Testing/Temporary/LastTestsFailed.log" >"$logs/first-failed"
     echo "== tervik.dll under Wine: once more, alone, the tests that failed"
-    ctest --test-dir "$win" --output-on-failure --rerun-failed
-fi | tee "$logs/win" || status=1
+    if ctest --test-dir "$win" --output-on-failure --rerun-failed; then
+        : >"$logs/still-failed"
+    else
+        cut -d: -f2 "$win/Testing/Temporary/LastTestsFailed.log" >"$logs/still-failed"
+        return 1
+    fi
+}
+echo "== tervik.dll under Wine"
+run_win | tee "$logs/win" || status=1
 echo "== native build with sanitizers"
 ctest --test-dir "$native" --output-on-failure -j "$jobs" | tee "$logs/native" || status=1
 echo "== fuzz targets, a few seconds each"
@@ -42,4 +57,9 @@ passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))
 failed=$((failed + $(grep -c 'FINDING' "$logs/fuzz")))
 [ "$failed" -eq 0 ] || status=1
 echo "$passed passed, $failed failed"
+if [ -s "$logs/first-failed" ]; then
+    rerun_only=$(grep -vxF -f "$logs/still-failed" "$logs/first-failed" | tr '\n' ' ')
+    [ -z "$rerun_only" ] ||
+        echo "passed only when run again: ${rerun_only% } (first run's log: $first_log)"
+fi
 exit $status
