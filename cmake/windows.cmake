@@ -31,7 +31,7 @@ set_target_properties(tervik PROPERTIES
   # use to a C caller; the real one is made below.
   ARCHIVE_OUTPUT_NAME tervik-undecorated)
 target_include_directories(tervik PRIVATE ${PROJECT_SOURCE_DIR}/src/module)
-target_compile_definitions(tervik PRIVATE LANGFUNC_BUILD _WIN32_WINNT=0x0600)
+target_compile_definitions(tervik PRIVATE LANGFUNC_BUILD _WIN32_WINNT=0x0500)
 # No instruction-set flag: the DLL runs on every i686 CPU, and only the
 # functions marked for SSE2 or AVX2 (src/module/instruction_set.h) use them.
 target_compile_options(tervik PRIVATE ${TERVIK_WARNINGS}
@@ -44,7 +44,13 @@ target_link_options(tervik PRIVATE
   -nostdlib -nostartfiles
   -Wl,-e,_DllEntryPoint@12
   -Wl,--no-insert-timestamp
-  -Wl,--disable-stdcall-fixup)
+  -Wl,--disable-stdcall-fixup
+  # Relocatable, data not executable, and no exception handler (nothing in
+  # the DLL installs one).  Its imports all exist since Windows 2000 (5.0),
+  # which the header then names as the oldest.
+  -Wl,--dynamicbase -Wl,--nxcompat -Wl,--no-seh
+  -Wl,--major-os-version,5 -Wl,--minor-os-version,0
+  -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,0)
 target_link_libraries(tervik PRIVATE kernel32 gcc)
 
 # The version resource, filled in from project()'s version.  It is compiled

@@ -21,12 +21,24 @@ void* allocate(size_t bytes);
 void  release(void* block);
 
 // A one-time guard: the first caller runs `init`, every other caller waits
-// until it has returned.  Zero-initialised storage is a fresh guard.
+// until it has returned; after that a call is one acquire load, inline, and
+// takes no lock.  Zero-initialised storage is a fresh guard.
 struct OnceGuard {
-    alignas(sizeof(void*)) void* state;
+    uintptr_t state;  // 0 fresh, 1 init running, kOnceDone after it returned
 };
 typedef void (*OnceFunction)();
-void run_once(OnceGuard& guard, OnceFunction init);
+constexpr uintptr_t kOnceDone = 2;
+
+// The rest of run_once: claims the guard and runs init, or waits for the
+// caller that claimed it.
+void run_once_slow(OnceGuard& guard, OnceFunction init);
+
+inline void run_once(OnceGuard& guard, OnceFunction init)
+{
+    // On x86 an acquire load is a plain read.
+    if (__atomic_load_n(&guard.state, __ATOMIC_ACQUIRE) == kOnceDone) return;
+    run_once_slow(guard, init);
+}
 
 // Resets a guard so that the next run_once runs again.  Only valid when no
 // other thread can be inside run_once on it (module shutdown).

@@ -3,8 +3,9 @@
 // can see every allocation and make one fail.
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
+#include <thread>
 
+#include "once_guard.h"
 #include "platform.h"
 #include "platform_testing.h"
 
@@ -15,7 +16,6 @@ std::atomic<bool> failing{false};
 std::atomic<long> taken{0};
 std::atomic<long> given_back{0};
 std::atomic<void*> newest_live{nullptr};
-std::mutex once_mutex;
 }  // namespace
 
 int32_t string_length(const char* text)
@@ -44,20 +44,14 @@ void release(void* block)
     std::free(block);
 }
 
-// The guard's state is null until the function has run, then non-null; the
-// mutex makes late comers wait for the first caller to finish.
-void run_once(OnceGuard& guard, OnceFunction init)
+void run_once_slow(OnceGuard& guard, OnceFunction init)
 {
-    if (__atomic_load_n(&guard.state, __ATOMIC_ACQUIRE) != nullptr) return;
-    std::lock_guard<std::mutex> lock(once_mutex);
-    if (__atomic_load_n(&guard.state, __ATOMIC_RELAXED) != nullptr) return;
-    init();
-    __atomic_store_n(&guard.state, reinterpret_cast<void*>(1), __ATOMIC_RELEASE);
+    once::claim_or_wait(guard, init, [](unsigned) { std::this_thread::yield(); });
 }
 
 void reset_once(OnceGuard& guard)
 {
-    __atomic_store_n(&guard.state, nullptr, __ATOMIC_RELEASE);
+    once::reset(guard);
 }
 
 namespace testing {

@@ -1,14 +1,14 @@
-// The platform layer on Windows: each function is one call into kernel32.
+// The platform layer on Windows: calls into kernel32, only of functions that
+// Windows 2000 already has (the build hides later ones: _WIN32_WINNT).
 // This is the only file of the library that includes the platform headers; it
 // defines none of the exported names.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "once_guard.h"
 #include "platform.h"
 
 namespace platform {
-
-static_assert(sizeof(OnceGuard) == sizeof(INIT_ONCE), "OnceGuard holds an INIT_ONCE");
 
 int32_t string_length(const char* text)
 {
@@ -25,21 +25,24 @@ void release(void* block)
     HeapFree(GetProcessHeap(), 0, block);
 }
 
-static BOOL CALLBACK run_init(PINIT_ONCE, PVOID init, PVOID*)
+// A waiter first hands its time slice to a thread ready on its processor
+// (the first caller may be that thread); after 64 rounds it sleeps a
+// millisecond at a time, which lets a first caller of lower priority finish
+// too.
+static void give_way(unsigned round)
 {
-    reinterpret_cast<OnceFunction>(init)();
-    return TRUE;
+    if (round < 64 && SwitchToThread()) return;
+    Sleep(round < 64 ? 0 : 1);
 }
 
-void run_once(OnceGuard& guard, OnceFunction init)
+void run_once_slow(OnceGuard& guard, OnceFunction init)
 {
-    InitOnceExecuteOnce(reinterpret_cast<PINIT_ONCE>(&guard), run_init,
-                        reinterpret_cast<PVOID>(init), nullptr);
+    once::claim_or_wait(guard, init, give_way);
 }
 
 void reset_once(OnceGuard& guard)
 {
-    guard.state = nullptr;  // INIT_ONCE_STATIC_INIT
+    once::reset(guard);
 }
 
 }  // namespace platform

@@ -134,13 +134,15 @@ TEST_F(ModuleFrame, TheImportLibraryResolvesToThisModule)
     same(reinterpret_cast<const void*>(&WideCharToMultiByte), "WideCharToMultiByte");
 }
 
-TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndAskNothingOfTheMachine)
+TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndWindows2000HasEveryOne)
 {
     // What the library may ask of the system: string length, heap storage and
-    // the one-time guard.  Nothing for locale data, code pages, the registry
-    // or other modules.
-    const std::set<std::string> allowed = {"lstrlenA", "GetProcessHeap", "HeapAlloc", "HeapFree",
-                                           "InitOnceExecuteOnce"};
+    // a way for the one-time guard's waiters to give up the processor.
+    // Nothing for locale data, code pages, the registry or other modules, and
+    // nothing that kernel32 gained after Windows 2000 (most of these date
+    // from NT 3.1; SwitchToThread from NT 4.0).
+    const std::set<std::string> windows_2000 = {"lstrlenA", "GetProcessHeap", "HeapAlloc", "HeapFree",
+                                                "Sleep",    "SwitchToThread"};
     auto* desc = at<IMAGE_IMPORT_DESCRIPTOR>(directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
     int dlls = 0;
     for (; desc->Name != 0; ++desc, ++dlls) {
@@ -148,11 +150,25 @@ TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndAskNothingOfTheMachine)
         for (auto* thunk = at<IMAGE_THUNK_DATA32>(desc->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk) {
             ASSERT_FALSE(IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal));
             const char* name = at<IMAGE_IMPORT_BY_NAME>(thunk->u1.AddressOfData)->Name;
-            EXPECT_TRUE(allowed.count(name)) << "imports " << name;
+            EXPECT_TRUE(windows_2000.count(name)) << "imports " << name;
         }
     }
     EXPECT_EQ(dlls, 1);
     EXPECT_EQ(directory(IMAGE_DIRECTORY_ENTRY_TLS).VirtualAddress, 0u) << "no thread-local storage";
+}
+
+TEST_F(ModuleFrame, HeaderNamesWindows2000AndAsksForRelocationNxAndNoSeh)
+{
+    const auto& optional = nt->OptionalHeader;
+    EXPECT_EQ(optional.MajorOperatingSystemVersion, 5);
+    EXPECT_EQ(optional.MinorOperatingSystemVersion, 0);
+    EXPECT_EQ(optional.MajorSubsystemVersion, 5);
+    EXPECT_EQ(optional.MinorSubsystemVersion, 0);
+    const WORD flags = optional.DllCharacteristics;
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NO_SEH);
+    EXPECT_NE(directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u) << "relocatable needs relocations";
 }
 
 TEST_F(ModuleFrame, EveryExportRemovesExactlyItsArgumentBytesAndAnswersInEax)
