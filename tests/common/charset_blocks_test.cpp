@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "charset_expected.h"
+#include "expected_charset.h"
 #include "langfunc.h"
 
 using tervik_test::Bytes;

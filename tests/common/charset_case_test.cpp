@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "charset_expected.h"
+#include "expected_charset.h"
 #include "guarded_buffer.h"
 #include "langfunc.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "charset_expected.h"
+#include "expected_charset.h"
 #include "langfunc.h"
 
 using tervik_test::case_pairs;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "charset_expected.h"
+#include "expected_charset.h"
 #include "guarded_buffer.h"
 #include "langfunc.h"
 

@@ -1,8 +1,8 @@
 // What the character exports must answer, written from the published lists:
 // the 73 case pairs, the eight letter-set words and the two OEM tables.
 // Nothing here is read from the library.
-#ifndef TERVIK_CHARSET_EXPECTED_H
-#define TERVIK_CHARSET_EXPECTED_H
+#ifndef TERVIK_EXPECTED_CHARSET_H
+#define TERVIK_EXPECTED_CHARSET_H
 
 #include <array>
 #include <cstdint>
