@@ -120,7 +120,7 @@ LANGFUNC_SSE2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 // never crosses into the next page, so nothing past the terminator's page is
 // ever touched.
 template <class Rule>
-LANGFUNC_SSE2 LANGFUNC_READS_ALIGNED_BLOCKS size_t map_string(const uint8_t* src, uint8_t* dst)
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS size_t map_string(const uint8_t* src, uint8_t* dst)
 {
     const ByteTable& table = Rule::table();
     size_t i = 0;

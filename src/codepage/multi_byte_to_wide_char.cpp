@@ -49,11 +49,41 @@ LANGFUNC_SSE2 inline bool all_ascii(__m128i block)
     return _mm_movemask_epi8(block) == 0;
 }
 
+LANGFUNC_SSE2 inline void widen16(__m128i block, const uint8_t* src, WCHAR* dst)
+{
+    if (all_ascii(block)) return widen_ascii(block, dst);
+    widen8(src, dst);
+    widen8(src + 8, dst + 8);
+}
+
+// Four bytes through the table, stored as one 64-bit word.
+LANGFUNC_SSE2 inline void widen4(const uint8_t* src, WCHAR* dst)
+{
+    uint32_t bytes;
+    __builtin_memcpy(&bytes, src, 4);
+    __m128i units = _mm_cvtsi32_si128(CodePageTable[bytes & 0xFF]);
+    units = _mm_insert_epi16(units, CodePageTable[(bytes >> 8) & 0xFF], 1);
+    units = _mm_insert_epi16(units, CodePageTable[(bytes >> 16) & 0xFF], 2);
+    units = _mm_insert_epi16(units, CodePageTable[bytes >> 24], 3);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), units);
+}
+
+// Fewer than 8 units: from 4 on, two stores of 4 that overlap.
+LANGFUNC_SSE2 inline void convert_few(const uint8_t* src, WCHAR* dst, int n)
+{
+    if (n < 4) return convert_by_table(src, dst, n);
+    widen4(src + n - 4, dst + n - 4);
+    widen4(src, dst);
+}
+
 // 64 bytes at a time, so that the choice between the two ways is rare enough
 // to be predicted: text with a letter above 0x80 every few words takes the
 // table throughout, plain ASCII the vector registers.
+// The last units that fill no block of 8 are converted as the last 8, over
+// units already stored with the same values.
 LANGFUNC_SSE2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 {
+    if (n < 8) return convert_few(src, dst, n);
     int i = 0;
     for (; n - i >= 64; i += 64) {
         const auto* blocks = reinterpret_cast<const __m128i*>(src + i);
@@ -69,7 +99,37 @@ LANGFUNC_SSE2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
         }
     }
     for (; n - i >= 8; i += 8) widen8(src + i, dst + i);
-    convert_by_table(src + i, dst + i, n - i);
+    if (i < n) widen8(src + n - 8, dst + n - 8);
+}
+
+// Short sources are converted block by block as their zero is sought, in
+// blocks of 16 bytes that stay within their page: each is read once, and
+// the last is the 16 bytes that end at the zero.  Beyond a few blocks the
+// zero is sought first and the units converted in the long blocks of
+// convert_counted.  Returns the units stored.
+constexpr int kFusedBytes = 64;
+
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+{
+    int i = 0;
+    for (; capacity - i >= 16 && i < kFusedBytes && langfunc::within_one_page(src + i, 16); i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+        if (zeros != 0) {
+            const int n = i + __builtin_ctz(zeros) + 1;
+            if (n < 16) {
+                convert_counted(src, dst, n);
+            } else {
+                const int last = n - 16;
+                widen16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + last)), src + last, dst + last);
+            }
+            return n;
+        }
+        widen16(block, src + i, dst + i);
+    }
+    const int n = i + langfunc::sse2::terminated_length(src + i, capacity - i);
+    convert_counted(src + i, dst + i, n - i);
+    return n;
 }
 
 }  // namespace sse2
@@ -78,6 +138,16 @@ void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2) return sse2::convert_counted(src, dst, n);
     convert_by_table(src, dst, n);
+}
+
+// Up to and including the zero, and no further than `capacity` (> 0).
+int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+{
+    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
+        return sse2::convert_terminated(src, dst, capacity);
+    const int n = langfunc::terminated_length_scalar(src, capacity);
+    convert_by_table(src, dst, n);
+    return n;
 }
 
 }  // namespace
@@ -90,13 +160,13 @@ int LANGFUNC_API MultiByteToWideChar(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lp
     if (!langfunc::IsModuleCodePage(CodePage)) return 0;
     if (cchWideChar < 0) return 0;
     const auto* src = reinterpret_cast<const uint8_t*>(lpMultiByteStr);
-    int n = 0;
     if (cbMultiByte == -1) {
         // Up to and including the zero, and no further than the target.
-        n = langfunc::terminated_length(src, cchWideChar == 0 ? INT32_MAX : cchWideChar);
-    } else if (cbMultiByte > 0) {
-        n = cchWideChar == 0 || cbMultiByte < cchWideChar ? cbMultiByte : cchWideChar;
+        if (cchWideChar == 0) return langfunc::terminated_length(src, INT32_MAX);
+        return convert_terminated(src, lpWideCharStr, cchWideChar);
     }
+    if (cbMultiByte <= 0) return 0;
+    const int n = cchWideChar == 0 || cbMultiByte < cchWideChar ? cbMultiByte : cchWideChar;
     if (cchWideChar != 0) convert_counted(src, lpWideCharStr, n);
     return n;
 }

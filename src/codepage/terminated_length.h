@@ -36,7 +36,7 @@ LANGFUNC_SSE2 inline __m128i zero_elements(__m128i block, const uint16_t*)
 // aligned block never crosses into another page, so the loads stay within
 // the pages of the string even though the last one may read past its zero.
 template <typename Element>
-LANGFUNC_SSE2 LANGFUNC_READS_ALIGNED_BLOCKS int terminated_length(const Element* src, int limit)
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int terminated_length(const Element* src, int limit)
 {
     constexpr int kBlock = 16 / sizeof(Element);
     int count = 0;

@@ -180,6 +180,46 @@ LANGFUNC_SSE2 inline void fetch_ahead(const WCHAR* src, int left)
     for (int k = 0; k < kChunk; k += 32) _mm_prefetch(reinterpret_cast<const char*>(src + kAhead + k), _MM_HINT_T0);
 }
 
+// Eight units to their bytes, stored as one 64-bit word: packed when all are
+// below 0x80, else through the index.
+LANGFUNC_SSE2 inline void narrow8(const ReverseLookup& lookup, __m128i units, const WCHAR* src, uint8_t* dst,
+                                  uint8_t default_byte, bool& missed)
+{
+    __m128i bytes;
+    if (all_ascii(units)) {
+        bytes = _mm_packus_epi16(units, units);
+    } else {
+        bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src))),
+                                   _mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src + 4))));
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) & 0xFF;
+        if (zeros != 0) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, missed);
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), bytes);
+}
+
+LANGFUNC_SSE2 inline void narrow8(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, uint8_t default_byte,
+                                  bool& missed)
+{
+    narrow8(lookup, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), src, dst, default_byte, missed);
+}
+
+// Fewer than 64 units, in blocks of 8; the units that fill no block are
+// converted as the last 8, over bytes already stored with the same values.
+LANGFUNC_SSE2 bool convert_short(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                                 uint8_t default_byte)
+{
+    bool missed = false;
+    if (n < 8) {
+        Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
+        convert_by_search(src, dst, n, encoder);
+        return encoder.used_default();
+    }
+    int i = 0;
+    for (; n - i >= 8; i += 8) narrow8(lookup, src + i, dst + i, default_byte, missed);
+    if (i < n) narrow8(lookup, src + n - 8, dst + n - 8, default_byte, missed);
+    return missed;
+}
+
 // Through the index: unit by unit up to a 16-byte boundary of the target,
 // then runs of 64 units below 0x80 packed in the vector registers, and after
 // a run that is not, the next chunk 16 units at a time, so that text with
@@ -188,6 +228,7 @@ LANGFUNC_SSE2 inline void fetch_ahead(const WCHAR* src, int left)
 // count near INT_MAX cannot overflow.
 LANGFUNC_SSE2 bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
+    if (n < kRun) return convert_short(lookup, src, dst, n, default_byte);
     Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     int i = 0;
     for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
@@ -207,6 +248,36 @@ LANGFUNC_SSE2 bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src
     missed |= lookup_blocks(lookup, src + i, dst + i, blocks, default_byte);
     for (i += blocks; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
     return missed || encoder.used_default();
+}
+
+// Short sources are converted block by block as their zero is sought, in
+// blocks of 8 units that stay within their page: each is read once, and the
+// last is the 8 units that end at the zero.  Beyond a few blocks the zero is
+// sought first and the units converted by convert_indexed.  Returns the
+// units stored.
+constexpr int kFusedUnits = 32;
+
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int convert_terminated(const ReverseLookup& lookup, const WCHAR* src,
+                                                                uint8_t* dst, int capacity, uint8_t default_byte,
+                                                                bool& missed)
+{
+    int i = 0;
+    for (; capacity - i >= 8 && i < kFusedUnits && langfunc::within_one_page(src + i, 16); i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_setzero_si128())));
+        if (zeros != 0) {
+            const int n = i + __builtin_ctz(zeros) / 2 + 1;
+            if (n < 8)
+                missed |= convert_short(lookup, src, dst, n, default_byte);
+            else
+                narrow8(lookup, src + n - 8, dst + n - 8, default_byte, missed);
+            return n;
+        }
+        narrow8(lookup, units, src + i, dst + i, default_byte, missed);
+    }
+    const int n = i + langfunc::sse2::terminated_length(reinterpret_cast<const uint16_t*>(src + i), capacity - i);
+    missed |= convert_indexed(lookup, src + i, dst + i, n - i, default_byte);
+    return n;
 }
 
 }  // namespace sse2
@@ -231,6 +302,17 @@ bool convert_searched(const WCHAR* src, uint8_t* dst, int n, uint8_t default_byt
     return encoder.used_default();
 }
 
+// Up to and including the zero, and no further than `capacity` (> 0).
+int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
+                       uint8_t default_byte, bool& missed)
+{
+    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
+        return sse2::convert_terminated(lookup, src, dst, capacity, default_byte, missed);
+    const int n = langfunc::terminated_length_scalar(reinterpret_cast<const uint16_t*>(src), capacity);
+    missed = convert_indexed(lookup, src, dst, n, default_byte);
+    return n;
+}
+
 // The units a call converts: with -1 up to and including the zero, and never
 // more than the target holds (a capacity of 0 only counts).
 int units_converted(const WCHAR* src, int units, int capacity)
@@ -238,6 +320,23 @@ int units_converted(const WCHAR* src, int units, int capacity)
     const int limit = capacity == 0 ? INT32_MAX : capacity;
     if (units == -1) return langfunc::terminated_length(reinterpret_cast<const uint16_t*>(src), limit);
     return units < limit ? units : limit;
+}
+
+// Converts `units` units (-1: up to and including the zero) into a target of
+// `capacity` bytes (> 0), at least one unit; returns the units converted.
+int convert(const ReverseLookup* lookup, const WCHAR* src, int units, uint8_t* dst, int capacity,
+            LPCSTR default_char, bool& used_default)
+{
+    const uint8_t default_byte = default_char ? static_cast<uint8_t>(*default_char) : '?';
+    if (lookup == nullptr) {
+        const int n = units_converted(src, units, capacity);
+        used_default = convert_searched(src, dst, n, default_byte);
+        return n;
+    }
+    if (units == -1) return convert_terminated(*lookup, src, dst, capacity, default_byte, used_default);
+    const int n = units < capacity ? units : capacity;
+    used_default = convert_indexed(*lookup, src, dst, n, default_byte);
+    return n;
 }
 
 }  // namespace
@@ -255,15 +354,11 @@ int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR l
     int count = 0;
     bool used_default = false;
     const bool has_units = cchWideChar == -1 || cchWideChar > 0;
-    if (has_units && cbMultiByte >= 0) count = units_converted(lpWideCharStr, cchWideChar, cbMultiByte);
-    if (count > 0 && cbMultiByte > 0) {
-        const uint8_t default_byte = lpDefaultChar ? static_cast<uint8_t>(*lpDefaultChar) : '?';
-        auto* dst = reinterpret_cast<uint8_t*>(lpMultiByteStr);
-        if (lookup != nullptr) {
-            used_default = convert_indexed(*lookup, lpWideCharStr, dst, count, default_byte);
-        } else {
-            used_default = convert_searched(lpWideCharStr, dst, count, default_byte);
-        }
+    if (has_units && cbMultiByte == 0) {
+        count = units_converted(lpWideCharStr, cchWideChar, 0);
+    } else if (has_units && cbMultiByte > 0) {
+        count = convert(lookup, lpWideCharStr, cchWideChar, reinterpret_cast<uint8_t*>(lpMultiByteStr), cbMultiByte,
+                        lpDefaultChar, used_default);
     }
     if (lpUsedDefaultChar != nullptr) *lpUsedDefaultChar = used_default ? -1 : 0;
     return count;

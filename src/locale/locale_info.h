@@ -18,6 +18,10 @@ const char* LocaleInfoEntry(LCTYPE type);
 // LOCALE_IDEFAULTANSICODEPAGE, read by the code page conversions.
 constexpr LCTYPE kLocaleDefaultAnsiCodePage = 0x1004;
 
+// That entry's text, here so that the conversions can take their code page
+// number from it at build time.
+inline constexpr char kDefaultAnsiCodePageText[] = "1257";
+
 }  // namespace langfunc
 
 #endif

@@ -98,7 +98,7 @@ constinit const char* const LocaleInfoTable[kLocaleInfoCount] = {
     "Lithuanian",               // 0x1001 LOCALE_SENGLANGUAGE
     "Lithuania",                // 0x1002 LOCALE_SENGCOUNTRY
     "HH:mm:ss",                 // 0x1003 LOCALE_STIMEFORMAT
-    "1257",                     // 0x1004 LOCALE_IDEFAULTANSICODEPAGE
+    kDefaultAnsiCodePageText,   // 0x1004 LOCALE_IDEFAULTANSICODEPAGE "1257"
     "0",                        // 0x1005 LOCALE_ITIMEMARKPOSN
     "yyyy 'm.' MMMM",           // 0x1006 LOCALE_SYEARMONTH
     "Lithuanian Litas",         // 0x1007 LOCALE_SENGCURRNAME

@@ -11,10 +11,22 @@
 #define LANGFUNC_SSE2 __attribute__((target("sse2")))
 #define LANGFUNC_AVX2 __attribute__((target("avx2")))
 
-// The string loops read whole aligned blocks, which may reach past the
-// terminator (never past its page); the address sanitizer must not count
+// The string loops read whole blocks that never cross into another page,
+// which may reach past the terminator; the address sanitizer must not count
 // those bytes as an overflow.  The real DLL's guard-page tests prove the bound.
-#define LANGFUNC_READS_ALIGNED_BLOCKS __attribute__((no_sanitize("address")))
+#define LANGFUNC_READS_WHOLE_BLOCKS __attribute__((no_sanitize("address")))
+
+namespace langfunc {
+
+// True when `size` bytes from `at` lie in one page, so that reading them
+// cannot fault if the first one can be read.
+inline bool within_one_page(const void* at, unsigned size)
+{
+    constexpr uintptr_t kPage = 4096;
+    return (reinterpret_cast<uintptr_t>(at) & (kPage - 1)) <= kPage - size;
+}
+
+}  // namespace langfunc
 
 namespace langfunc {
 
