@@ -12,6 +12,8 @@ target_include_directories(langfunc PUBLIC ${PROJECT_SOURCE_DIR}/src/module ${PR
 target_compile_definitions(langfunc PUBLIC LANGFUNC_BUILD)
 target_compile_options(langfunc PRIVATE ${TERVIK_WARNINGS})
 
+add_subdirectory(pe)  # the PE reader, tested here on fixtures
+
 if(TERVIK_TESTS)
   add_subdirectory(${TERVIK_GTEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   find_package(Threads REQUIRED)

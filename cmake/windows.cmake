@@ -90,6 +90,7 @@ target_link_libraries(tervik_import INTERFACE ${TERVIK_IMPORT_LIB})
 target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/module)
 
 # --- host tool -----------------------------------------------------------------
+add_subdirectory(pe)  # the PE reader of the tool and the tests
 if(EXISTS ${PROJECT_SOURCE_DIR}/tool/CMakeLists.txt)
   add_subdirectory(tool)
 endif()

@@ -12,6 +12,7 @@
 #include "check_exports.h"
 #include "cli.h"
 #include "module_files.h"
+#include "pe_image.h"
 
 namespace {
 
@@ -31,31 +32,20 @@ private:
     int failures_ = 0;
 };
 
-// The directory entry of the export table, or null when there is none.
-const IMAGE_EXPORT_DIRECTORY* export_directory(HMODULE module)
-{
-    auto* base = reinterpret_cast<const unsigned char*>(module);
-    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const auto& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    if (entry.VirtualAddress == 0) return nullptr;
-    return reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
-}
-
 void check_directory(HMODULE module, Report& report)
 {
-    const IMAGE_EXPORT_DIRECTORY* dir = export_directory(module);
-    if (!dir) {
-        report.line(false, "export table: none");
+    pe::ExportTable table;
+    std::string error;
+    if (!pe::Image::loaded(module).exports(table, error)) {
+        report.line(false, "export table: " + error);
         return;
     }
-    const char* name = reinterpret_cast<const char*>(module) + dir->Name;
     char text[160];
-    std::snprintf(text, sizeof text, "export table \"%s\": %lu functions, %lu names, ordinal base %lu", name,
-                  static_cast<unsigned long>(dir->NumberOfFunctions), static_cast<unsigned long>(dir->NumberOfNames),
-                  static_cast<unsigned long>(dir->Base));
-    const bool holds = lstrcmpiA(name, "tervik.dll") == 0 && dir->Base == 1 &&
-                       dir->NumberOfFunctions == tool::kExportCount && dir->NumberOfNames == tool::kExportCount;
+    std::snprintf(text, sizeof text, "export table \"%s\": %lu functions, %lu names, ordinal base %lu",
+                  table.module_name.c_str(), static_cast<unsigned long>(table.function_count),
+                  static_cast<unsigned long>(table.name_count), static_cast<unsigned long>(table.base));
+    const bool holds = lstrcmpiA(table.module_name.c_str(), "tervik.dll") == 0 && table.base == 1 &&
+                       table.function_count == tool::kExportCount && table.name_count == tool::kExportCount;
     report.line(holds, text);
 }
 

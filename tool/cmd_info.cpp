@@ -9,6 +9,7 @@
 #include "cli.h"
 #include "langfunc.h"
 #include "module_files.h"
+#include "pe_image.h"
 
 namespace {
 
@@ -21,21 +22,17 @@ std::string locale_text(LCTYPE type)
 
 void print_exports(HMODULE module)
 {
-    auto* base = reinterpret_cast<const unsigned char*>(module);
-    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const auto& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    auto* dir = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
-    auto* names = reinterpret_cast<const DWORD*>(base + dir->AddressOfNames);
-    auto* ordinals = reinterpret_cast<const WORD*>(base + dir->AddressOfNameOrdinals);
-    std::printf("Exports of %s (ordinal base %lu, %lu functions):\n", base + dir->Name,
-                static_cast<unsigned long>(dir->Base), static_cast<unsigned long>(dir->NumberOfFunctions));
-    for (DWORD ordinal = 0; ordinal < dir->NumberOfFunctions; ++ordinal) {
-        for (DWORD i = 0; i < dir->NumberOfNames; ++i) {
-            if (ordinals[i] == ordinal)
-                std::printf("  %3lu  %s\n", static_cast<unsigned long>(ordinal + dir->Base),
-                            reinterpret_cast<const char*>(base + names[i]));
-        }
+    pe::ExportTable table;
+    std::string error;
+    if (!pe::Image::loaded(module).exports(table, error)) {
+        std::printf("Exports: %s\n", error.c_str());
+        return;
+    }
+    std::printf("Exports of %s (ordinal base %lu, %lu functions):\n", table.module_name.c_str(),
+                static_cast<unsigned long>(table.base), static_cast<unsigned long>(table.function_count));
+    for (std::uint32_t ordinal = table.base; ordinal - table.base < table.function_count; ++ordinal) {
+        for (const auto& e : table.named)
+            if (e.ordinal == ordinal) std::printf("  %3lu  %s\n", static_cast<unsigned long>(ordinal), e.name.c_str());
     }
 }
 

@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pe_image.h"
 
 namespace tervik_test {
 
@@ -16,18 +19,17 @@ public:
     // Patches `module`'s imports; true when both entries were found.
     static bool patch(HMODULE module)
     {
+        const pe::Image image = pe::Image::loaded(module);
+        std::vector<pe::ImportedModule> modules;
+        std::string error;
+        if (!image.imports(modules, error)) return false;
         auto* base = reinterpret_cast<unsigned char*>(module);
-        auto* nt = reinterpret_cast<IMAGE_NT_HEADERS32*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const auto& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         int found = 0;
-        for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + entry.VirtualAddress); desc->Name; ++desc) {
-            auto* names = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + desc->OriginalFirstThunk);
-            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA32*>(base + desc->FirstThunk);
-            for (; names->u1.AddressOfData; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal)) continue;
-                const char* name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)->Name;
-                if (std::strcmp(name, "HeapAlloc") == 0) found += redirect(slots, &counting_alloc);
-                if (std::strcmp(name, "HeapFree") == 0) found += redirect(slots, &counting_free);
+        for (const auto& m : modules) {
+            for (const auto& f : m.functions) {
+                void* slot = base + f.slot_rva;
+                if (f.name == "HeapAlloc") found += redirect(slot, &counting_alloc);
+                if (f.name == "HeapFree") found += redirect(slot, &counting_free);
             }
         }
         return found == 2;
@@ -47,13 +49,14 @@ public:
     static bool all_given_back() { return allocations_ == releases_ && allocated_sum_ == released_sum_; }
 
 private:
+    // Points one import address table entry (a pointer wide) at `wrapper`.
     template <typename Function>
-    static int redirect(IMAGE_THUNK_DATA32* slot, Function* wrapper)
+    static int redirect(void* slot, Function* wrapper)
     {
         DWORD old = 0;
-        VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
-        slot->u1.Function = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(wrapper));
-        VirtualProtect(slot, sizeof *slot, old, &old);
+        VirtualProtect(slot, sizeof(void*), PAGE_READWRITE, &old);
+        *static_cast<Function**>(slot) = wrapper;
+        VirtualProtect(slot, sizeof(void*), old, &old);
         return 1;
     }
 

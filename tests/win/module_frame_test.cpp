@@ -5,12 +5,14 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "export_calls.h"
 #include "langfunc.h"
+#include "pe_image.h"
 #include "stdcall_probe.h"
 
 using tervik_test::address;
@@ -27,41 +29,34 @@ protected:
     {
         module = LoadLibraryA("tervik.dll");
         ASSERT_NE(module, nullptr);
-        base = reinterpret_cast<const unsigned char*>(module);
-        auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+        image = std::make_unique<pe::Image>(pe::Image::loaded(module));
+        ASSERT_TRUE(image->valid()) << image->error();
     }
     void TearDown() override { FreeLibrary(module); }
 
-    template <typename T>
-    const T* at(DWORD rva) const { return reinterpret_cast<const T*>(base + rva); }
-    const IMAGE_DATA_DIRECTORY& directory(int index) const { return nt->OptionalHeader.DataDirectory[index]; }
-
     HMODULE module = nullptr;
-    const unsigned char* base = nullptr;
-    const IMAGE_NT_HEADERS32* nt = nullptr;
+    std::unique_ptr<pe::Image> image;
 };
 
 TEST_F(ModuleFrame, ExportDirectoryNamesTheModuleAndPinsEveryNameToItsOrdinal)
 {
-    auto* dir = at<IMAGE_EXPORT_DIRECTORY>(directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
-    EXPECT_STREQ(at<char>(dir->Name), "tervik.dll");
-    EXPECT_EQ(dir->Base, 1u);
-    EXPECT_EQ(dir->NumberOfFunctions, 18u);
-    ASSERT_EQ(dir->NumberOfNames, 18u);
+    pe::ExportTable table;
+    std::string error;
+    ASSERT_TRUE(image->exports(table, error)) << error;
+    EXPECT_EQ(table.module_name, "tervik.dll");
+    EXPECT_EQ(table.base, 1u);
+    EXPECT_EQ(table.function_count, 18u);
+    ASSERT_EQ(table.name_count, 18u);
 
-    auto* names = at<DWORD>(dir->AddressOfNames);
-    auto* ordinals = at<WORD>(dir->AddressOfNameOrdinals);
     std::set<std::string> seen;
-    for (DWORD i = 0; i < dir->NumberOfNames; ++i) {
-        const std::string name = at<char>(names[i]);
+    for (const auto& named : table.named) {
+        const std::string& name = named.name;
         seen.insert(name);
-        const WORD ordinal = static_cast<WORD>(ordinals[i] + dir->Base);
         bool known = false;
         for (const auto& e : exports()) {
             if (name == e.name) {
                 known = true;
-                EXPECT_EQ(ordinal, e.ordinal) << name;
+                EXPECT_EQ(named.ordinal, e.ordinal) << name;
             }
         }
         EXPECT_TRUE(known) << "unexpected export " << name;
@@ -102,32 +97,31 @@ TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndWindows2000HasEveryOne)
     // from NT 3.1; SwitchToThread from NT 4.0).
     const std::set<std::string> windows_2000 = {"lstrlenA", "GetProcessHeap", "HeapAlloc", "HeapFree",
                                                 "Sleep",    "SwitchToThread"};
-    auto* desc = at<IMAGE_IMPORT_DESCRIPTOR>(directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
-    int dlls = 0;
-    for (; desc->Name != 0; ++desc, ++dlls) {
-        EXPECT_EQ(_stricmp(at<char>(desc->Name), "kernel32.dll"), 0) << at<char>(desc->Name);
-        for (auto* thunk = at<IMAGE_THUNK_DATA32>(desc->OriginalFirstThunk); thunk->u1.AddressOfData; ++thunk) {
-            ASSERT_FALSE(IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal));
-            const char* name = at<IMAGE_IMPORT_BY_NAME>(thunk->u1.AddressOfData)->Name;
-            EXPECT_TRUE(windows_2000.count(name)) << "imports " << name;
+    std::vector<pe::ImportedModule> modules;
+    std::string error;
+    ASSERT_TRUE(image->imports(modules, error)) << error;
+    for (const auto& m : modules) {
+        EXPECT_EQ(_stricmp(m.name.c_str(), "kernel32.dll"), 0) << m.name;
+        for (const auto& f : m.functions) {
+            ASSERT_FALSE(f.name.empty()) << "imports ordinal " << f.ordinal;
+            EXPECT_TRUE(windows_2000.count(f.name)) << "imports " << f.name;
         }
     }
-    EXPECT_EQ(dlls, 1);
-    EXPECT_EQ(directory(IMAGE_DIRECTORY_ENTRY_TLS).VirtualAddress, 0u) << "no thread-local storage";
+    EXPECT_EQ(modules.size(), 1u);
+    EXPECT_EQ(image->directory(pe::kTlsDirectory).rva, 0u) << "no thread-local storage";
 }
 
 TEST_F(ModuleFrame, HeaderNamesWindows2000AndAsksForRelocationNxAndNoSeh)
 {
-    const auto& optional = nt->OptionalHeader;
-    EXPECT_EQ(optional.MajorOperatingSystemVersion, 5);
-    EXPECT_EQ(optional.MinorOperatingSystemVersion, 0);
-    EXPECT_EQ(optional.MajorSubsystemVersion, 5);
-    EXPECT_EQ(optional.MinorSubsystemVersion, 0);
-    const WORD flags = optional.DllCharacteristics;
+    EXPECT_EQ(image->os_version().major, 5);
+    EXPECT_EQ(image->os_version().minor, 0);
+    EXPECT_EQ(image->subsystem_version().major, 5);
+    EXPECT_EQ(image->subsystem_version().minor, 0);
+    const WORD flags = image->dll_characteristics();
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NO_SEH);
-    EXPECT_NE(directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u) << "relocatable needs relocations";
+    EXPECT_NE(image->directory(pe::kRelocationDirectory).size, 0u) << "relocatable needs relocations";
 }
 
 TEST_F(ModuleFrame, EveryExportRemovesExactlyItsArgumentBytesAndAnswersInEax)
@@ -163,7 +157,7 @@ TEST_F(ModuleFrame, EntryPointReturnsOneForEveryNotification)
 {
     // Process attach and detach already went through the loader in SetUp and
     // TearDown of every test; here the entry is called directly as well.
-    const void* entry = base + nt->OptionalHeader.AddressOfEntryPoint;
+    const void* entry = reinterpret_cast<const unsigned char*>(module) + image->entry_point();
     for (std::uint32_t reason : {DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_ATTACH, DLL_PROCESS_DETACH}) {
         const std::uint32_t args[] = {address(module), reason, 0};
         auto result = probe_stdcall(entry, args, 3);
