@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and this machine lacks:
 # CMake, the native compiler, mingw-w64 for i686, 32-bit Wine, GoogleTest's
-# sources, clang with libFuzzer, zip.  Uses apt-get as root, through sudo
+# sources, clang with libFuzzer, lld-link (a Microsoft-style linker for the
+# tervik.lib test), zip.  Uses apt-get as root, through sudo
 # otherwise, and names the packages when neither is possible.
 set -euo pipefail
 
@@ -24,6 +25,7 @@ need googletest                 test -f /usr/src/googletest/CMakeLists.txt
 need clang                      command -v clang++
 need libclang-rt-dev            installed libclang-rt-dev
 need llvm                       command -v llvm-dlltool
+need lld                        command -v lld-link
 need zip                        command -v zip
 
 [ ${#missing[@]} -eq 0 ] && exit 0
