@@ -71,7 +71,9 @@ find_program(TERVIK_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
 set(import_outputs ${TERVIK_IMPORT_LIB})
 set(import_commands
   COMMAND ${CMAKE_COMMAND} -DIN=${TERVIK_DEF} -DOUT=${TERVIK_IMPORT_DEF} -P ${PROJECT_SOURCE_DIR}/cmake/decorate-def.cmake
-  COMMAND ${CMAKE_DLLTOOL} -k -d ${TERVIK_IMPORT_DEF} -D tervik.dll -l ${TERVIK_IMPORT_LIB})
+  # Run in the library's folder: dlltool names its members and symbols after
+  # the path it is given, which must not carry the build folder.
+  COMMAND ${CMAKE_DLLTOOL} -k -d ${TERVIK_IMPORT_DEF} -D tervik.dll -l libtervik.dll.a)
 if(TERVIK_LLVM_DLLTOOL)
   list(APPEND import_outputs ${TERVIK_MSVC_LIB})
   list(APPEND import_commands
@@ -80,6 +82,7 @@ endif()
 add_custom_command(OUTPUT ${import_outputs} ${TERVIK_IMPORT_DEF}
   ${import_commands}
   DEPENDS ${TERVIK_DEF} ${PROJECT_SOURCE_DIR}/cmake/decorate-def.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/lib
   COMMENT "Import libraries for tervik.dll")
 add_custom_target(tervik_import_lib ALL DEPENDS ${import_outputs})
 add_dependencies(tervik_import_lib tervik)
@@ -93,6 +96,10 @@ target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/mod
 add_subdirectory(pe)  # the PE reader of the tool and the tests
 if(EXISTS ${PROJECT_SOURCE_DIR}/tool/CMakeLists.txt)
   add_subdirectory(tool)
+  # The released tool carries no symbols or debugging sections (those of the
+  # static runtime name build folders) and no link time, so that every build
+  # of the same sources gives the same bytes.
+  target_link_options(tervik_tool PRIVATE -s -Wl,--no-insert-timestamp)
 endif()
 add_subdirectory(examples)  # the C host program of the README, run as a test
 if(EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)

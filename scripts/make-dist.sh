@@ -31,7 +31,14 @@ cp -r docs "$stage/"
 mkdir "$stage/$name"
 cp "${files[@]}" "$stage/$name/"
 cp -r docs "$stage/$name/"
-(cd "$stage" && zip -q -X -r "$name.zip" "$name")
+# The zip is the same bytes from every build of the same commit: its entries
+# in sorted order, each with mode 644 (755 for folders) and the time of the
+# last commit (SOURCE_DATE_EPOCH, if set, instead), in UTC.
+: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}"
+find "$stage/$name" -type f -exec chmod 644 {} +
+find "$stage/$name" -type d -exec chmod 755 {} +
+find "$stage/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$stage" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$name.zip")
 rm -rf "${stage:?}/$name"
 rm -rf "$dist"
 mv "$stage" "$dist"
