@@ -5,6 +5,7 @@
 #   make bench    the benchmark against the system functions (under Wine)
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
 #   make soak     the long thread and load/unload runs
+#   make reproducible  two builds of the release in other folders: same bytes
 # Each installs what is missing and builds first.
 
 SHELL       := /bin/bash
@@ -14,7 +15,7 @@ FUZZ        := build/fuzz
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build native dist test demo bench fuzz fuzz-build soak clean
+.PHONY: all deps build native dist test demo bench fuzz fuzz-build soak reproducible clean
 
 all: dist
 
@@ -50,6 +51,9 @@ fuzz: deps
 
 soak: build
 	@scripts/run-soak.sh $(WIN)
+
+reproducible: deps
+	@scripts/check-reproducible.sh
 
 clean:
 	rm -rf build dist

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the release twice, each from its own copy of the tree in a folder of
+# a different name and depth, and checks that the two dist folders hold the
+# same bytes: tervik.dll, tervik.exe, both import libraries and the zip.
+# Only the release targets are built (no tests).  SOURCE_DATE_EPOCH, the time
+# the archives carry, is the last commit's unless set.
+#   scripts/check-reproducible.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+
+work=$(mktemp -d)
+[ -n "${KEEP_BUILDS:-}" ] && echo "builds kept in $work" || trap 'rm -rf "$work"' EXIT
+build_copy() { # build_copy FOLDER: the tree's files as they are now, built in FOLDER
+    mkdir -p "$1"
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$1"
+    (
+        cd "$1"
+        cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
+            -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
+        cmake --build build/win -j "$jobs" --target tervik tervik_import_lib tervik_tool >/dev/null
+        scripts/make-dist.sh build/win dist >/dev/null
+    )
+}
+build_copy "$work/one/tervik"
+build_copy "$work/second-build/of/the/tree"
+
+one=$work/one/tervik/dist two=$work/second-build/of/the/tree/dist
+status=0
+files() { (cd "$1" && find . -type f | sort); }
+[ "$(files "$one")" = "$(files "$two")" ] || { echo "DIFFERS  the list of files"; status=1; }
+while read -r f; do
+    if cmp -s "$one/$f" "$two/$f"; then echo "same     ${f#./}"; else echo "DIFFERS  ${f#./}"; status=1; fi
+done < <(files "$one")
+exit $status
