@@ -3,6 +3,7 @@
 // from its own Lithuanian data, so its texts differ by design; the check
 // counts the types whose bytes differ.
 #include "reference.h"
+#include "types.h"
 #include "workload.h"
 
 #include <cstdio>
@@ -12,7 +13,6 @@
 namespace bench {
 namespace {
 
-constexpr LCID kLithuanian = 0x0427;
 constexpr int kBufferSize = 256;
 
 std::vector<LCTYPE> all_types() {
@@ -28,8 +28,8 @@ Agreement check(const Context& context, const std::vector<LCTYPE>& types, std::v
     agreement.design_note = "the system's own locale data";
     for (LCTYPE type : types) {
         char t[kBufferSize] = {}, s[kBufferSize] = {};
-        int tn = context.api.tervik.GetLocaleInfoA(kLithuanian, type, t, kBufferSize);
-        int sn = context.api.system.GetLocaleInfoA(kLithuanian, type, s, kBufferSize);
+        int tn = context.api.tervik.GetLocaleInfoA(TERVIK_LANGID, type, t, kBufferSize);
+        int sn = context.api.system.GetLocaleInfoA(TERVIK_LANGID, type, s, kBufferSize);
         entries.emplace_back(t);
         char where[64];
         std::snprintf(where, sizeof where, "type 0x%04lX: tervik answered %d", type, tn);
@@ -54,7 +54,7 @@ void run_locale_workloads(const Context& context) {
     static char buffer[kBufferSize];
     auto ask_all = [&types](LocaleInfoFn function) {
         long sum = 0;
-        for (LCTYPE type : types) sum += function(kLithuanian, type, buffer, kBufferSize);
+        for (LCTYPE type : types) sum += function(TERVIK_LANGID, type, buffer, kBufferSize);
         sink = sink + sum;
     };
     Job job;

@@ -12,11 +12,7 @@ using namespace tervik_fuzz;
 
 namespace {
 
-constexpr DWORD kIgnoreCase = 0x1;       // NORM_IGNORECASE
-constexpr DWORD kStringSort = 0x1000;    // SORT_STRINGSORT
-constexpr LCID kLithuanian = 0x0427;
-
-int compare(DWORD flags, CountedText<char>& a, CountedText<char>& b, LCID locale = kLithuanian)
+int compare(DWORD flags, CountedText<char>& a, CountedText<char>& b, LCID locale = TERVIK_LANGID)
 {
     const int result = CompareStringA(locale, flags, a.data(), a.count(), b.data(), b.count());
     FUZZ_CHECK(result >= 1 && result <= 3);
@@ -39,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CountedText<char> a(payload_a, n_a, kind_a, noise_a);
     CountedText<char> b(payload_b, n_b, kind_b, noise_b);
-    const DWORD read_flags = flags & (kIgnoreCase | kStringSort);
+    const DWORD read_flags = flags & (NORM_IGNORECASE | SORT_STRINGSORT);
 
     const int ab = compare(read_flags, a, b);
     FUZZ_CHECK(compare(read_flags, b, a) + ab == 4);
@@ -56,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // itself under NORM_IGNORECASE.
     CountedText<char> folded(payload_a, n_a, kind_a, noise_a);
     if (folded.data() && folded.used()) CharUpperBuffA(folded.data(), DWORD(folded.used()));
-    FUZZ_CHECK(compare(read_flags | kIgnoreCase, a, folded) == 2);
-    FUZZ_CHECK(compare(read_flags | kIgnoreCase, folded, b) == compare(read_flags | kIgnoreCase, a, b));
+    FUZZ_CHECK(compare(read_flags | NORM_IGNORECASE, a, folded) == 2);
+    FUZZ_CHECK(compare(read_flags | NORM_IGNORECASE, folded, b) == compare(read_flags | NORM_IGNORECASE, a, b));
     return 0;
 }

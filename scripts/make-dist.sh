@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Leaves the release of a Windows build tree in a dist folder: the DLL, the
-# host tool, both import libraries, the header, the export definition, the
+# host tool, both import libraries, the headers, the export definition, the
 # README with its docs/ pages, the license and the C example, and a zip of
 # them named with the version, e.g. dist/tervik-1.0.0-win32.zip.
 #   scripts/make-dist.sh BUILD_TREE DIST
@@ -15,7 +15,7 @@ name=tervik-$version-win32
 files=(
     "$win/bin/tervik.dll" "$win/bin/tervik.exe"
     "$win/lib/libtervik.dll.a" "$win/lib/tervik.lib"
-    src/module/langfunc.h src/module/tervik.def
+    src/module/langfunc.h src/module/types.h src/module/tervik.def
     examples/host.c README.md LICENSE
 )
 for f in "${files[@]}"; do

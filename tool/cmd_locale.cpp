@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr LCID kLithuanian = 0x0427;
-
 // A type given as a LOCALE_* name, or as a number (0x.. hexadecimal).
 bool parse_type(const std::string& text, LCTYPE& type)
 {
@@ -38,10 +36,10 @@ const char* name_of(LCTYPE type)
 // Shows one entry; false when the module does not answer it.
 bool show(LCTYPE type)
 {
-    const int size = GetLocaleInfoA(kLithuanian, type, nullptr, 0);
+    const int size = GetLocaleInfoA(TERVIK_LANGID, type, nullptr, 0);
     if (size == 0) return false;
     std::string value(size, '\0');
-    GetLocaleInfoA(kLithuanian, type, value.data(), size);
+    GetLocaleInfoA(TERVIK_LANGID, type, value.data(), size);
     value.resize(size - 1);
     std::string shown;
     for (unsigned char c : value) {

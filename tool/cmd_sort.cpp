@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr LCID kLithuanian = 0x0427;
-
 struct Options {
     DWORD flags = 0;
     bool reverse = false;
@@ -89,7 +87,7 @@ public:
     LineOrder(const std::string& text, DWORD flags) : text_(text.data()), flags_(flags) {}
     int compare(const Line& x, const Line& y) const
     {
-        return CompareStringA(kLithuanian, flags_, text_ + x.start, x.length, text_ + y.start, y.length);
+        return CompareStringA(TERVIK_LANGID, flags_, text_ + x.start, x.length, text_ + y.start, y.length);
     }
 
 private:

@@ -12,9 +12,6 @@ namespace {
 
 using Byte = uint8_t;
 
-constexpr DWORD kIgnoreCase = 0x00000001;  // NORM_IGNORECASE
-constexpr DWORD kStringSort = 0x00001000;  // SORT_STRINGSORT
-constexpr int kEqual = 2;                  // CSTR_EQUAL; 1 and 3 lie either side
 
 constexpr Byte kApostrophe = 0x27;
 constexpr Byte kHyphenMinus = 0x2D;
@@ -72,6 +69,8 @@ int weight(Byte c)
     return langfunc::SortWeightTable[key<kFold>(c)];
 }
 
+// CSTR_LESS_THAN and CSTR_GREATER_THAN lie either side of CSTR_EQUAL, so a
+// result is CSTR_EQUAL plus the sign of a difference.
 int sign(int difference) { return (difference > 0) - (difference < 0); }
 
 // Makes the plain steps, which is all that most comparisons need: bytes of
@@ -93,7 +92,7 @@ int run_plain_steps(Cursor<kBounded>& a, Cursor<kBounded>& b)
             continue;
         }
         if (kWordSort && (is_skipped(ka) || is_skipped(kb))) break;
-        return kEqual + sign(langfunc::SortWeightTable[ka] - langfunc::SortWeightTable[kb]);
+        return CSTR_EQUAL + sign(langfunc::SortWeightTable[ka] - langfunc::SortWeightTable[kb]);
     }
     const size_t passed = static_cast<size_t>(pa - a.at);
     a.advance(passed);
@@ -134,14 +133,14 @@ int compare(Cursor<kBounded> a, Cursor<kBounded> b)
                 difference = weight<kFold>(*a.at) - weight<kFold>(*b.at);
             }
         }
-        if (difference != 0) return kEqual + sign(difference);
+        if (difference != 0) return CSTR_EQUAL + sign(difference);
         // Equal weights mean the same byte or case partners: if one is zero, both are.
         if (*a.at == 0) break;
         a.advance();
         b.advance();
     }
-    if (remembered != 0) return kEqual + sign(remembered);
-    return kEqual + int(!a.used_up()) - int(!b.used_up());
+    if (remembered != 0) return CSTR_EQUAL + sign(remembered);
+    return CSTR_EQUAL + int(!a.used_up()) - int(!b.used_up());
 }
 
 template <bool kBounded>
@@ -149,8 +148,8 @@ int compare(DWORD flags, LPCSTR string1, int count1, LPCSTR string2, int count2)
 {
     const auto a = make_cursor<kBounded>(string1, count1);
     const auto b = make_cursor<kBounded>(string2, count2);
-    const bool fold = (flags & kIgnoreCase) != 0;
-    const bool word_sort = (flags & kStringSort) == 0;
+    const bool fold = (flags & NORM_IGNORECASE) != 0;
+    const bool word_sort = (flags & SORT_STRINGSORT) == 0;
     if (fold) return word_sort ? compare<true, true>(a, b) : compare<true, false>(a, b);
     return word_sort ? compare<false, true>(a, b) : compare<false, false>(a, b);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 constexpr LCID kPrimaryLanguageMask = 0x3FF;
-constexpr LCID kLangLithuanian = 0x27;
+constexpr LCID kPrimaryLanguage = TERVIK_LANGID & kPrimaryLanguageMask;
 constexpr LCTYPE kNoUserOverride = 0x80000000;  // LOCALE_NOUSEROVERRIDE
 }  // namespace
 
@@ -12,7 +12,7 @@ constexpr LCTYPE kNoUserOverride = 0x80000000;  // LOCALE_NOUSEROVERRIDE
 // writes no terminator.
 int LANGFUNC_API GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData)
 {
-    if ((Locale & kPrimaryLanguageMask) != kLangLithuanian) return 0;
+    if ((Locale & kPrimaryLanguageMask) != kPrimaryLanguage) return 0;
     const char* entry = langfunc::LocaleInfoEntry(LCType & ~kNoUserOverride);
     if (entry == nullptr) return 0;
     const int size = platform::string_length(entry) + 1;

@@ -1,14 +1,9 @@
 // The module's locale identity: Lithuanian (0x0427), BALTIC_CHARSET.
 #include "langfunc.h"
 
-namespace {
-constexpr LANGID kLithuanian = 0x0427;  // LANG_LITHUANIAN, SUBLANG_DEFAULT
-constexpr UINT kBalticCharset = 186;
-}  // namespace
-
 LANGID LANGFUNC_API GetUserDefaultLangID(void)
 {
-    return kLithuanian;
+    return TERVIK_LANGID;
 }
 
 LANGID LANGFUNC_API GetSystemDefaultLangID(void)
@@ -18,5 +13,5 @@ LANGID LANGFUNC_API GetSystemDefaultLangID(void)
 
 UINT LANGFUNC_API GetANSICharset(void)
 {
-    return kBalticCharset;
+    return TERVIK_ANSI_CHARSET;
 }

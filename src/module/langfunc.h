@@ -10,6 +10,7 @@
  * The library's own sources define LANGFUNC_BUILD: they see the same
  * prototypes over portable types and never include the platform headers, so
  * the definitions stay apart from the system's declarations of these names.
+ * Both see types.h's constants, TERVIK_LANGID among them.
  */
 #ifndef LANGFUNC_H
 #define LANGFUNC_H
@@ -19,6 +20,7 @@
 #define LANGFUNC_API LANGFUNC_STDCALL
 #else
 #include <windows.h>
+#include "types.h"
 #define LANGFUNC_API __declspec(dllimport) WINAPI
 #endif
 

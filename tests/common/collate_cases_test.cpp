@@ -8,11 +8,7 @@
 
 namespace {
 
-constexpr DWORD kIgnoreCase = 0x00000001;  // NORM_IGNORECASE
-constexpr DWORD kStringSort = 0x00001000;  // SORT_STRINGSORT
 constexpr DWORD kIgnoreSymbols = 0x00000004;  // NORM_IGNORESYMBOLS
-
-constexpr int kLess = 1, kEqual = 2, kGreater = 3;
 
 struct Case {
     const char* first;
@@ -26,68 +22,68 @@ struct Case {
 // A negative count stands for a terminated string (the literal's own zero).
 constexpr Case kCases[] = {
     // Case and alphabet: small before capital, digits, Latin, Cyrillic.
-    {"a", -1, "A", -1, 0, kLess},
-    {"a", -1, "A", -1, kIgnoreCase, kEqual},
-    {"Ab", -1, "aC", -1, 0, kGreater},
-    {"Ab", -1, "aC", -1, kIgnoreCase, kLess},
-    {"9", -1, "a", -1, 0, kLess},
-    {"Z", -1, "\xE0", -1, 0, kLess},
-    {"\xB8", -1, "\xE6", -1, 0, kLess},
-    {"\xB8", -1, "\xC5", -1, 0, kGreater},
-    {"\xB8", -1, "\xA8", -1, kIgnoreCase, kEqual},
+    {"a", -1, "A", -1, 0, CSTR_LESS_THAN},
+    {"a", -1, "A", -1, NORM_IGNORECASE, CSTR_EQUAL},
+    {"Ab", -1, "aC", -1, 0, CSTR_GREATER_THAN},
+    {"Ab", -1, "aC", -1, NORM_IGNORECASE, CSTR_LESS_THAN},
+    {"9", -1, "a", -1, 0, CSTR_LESS_THAN},
+    {"Z", -1, "\xE0", -1, 0, CSTR_LESS_THAN},
+    {"\xB8", -1, "\xE6", -1, 0, CSTR_LESS_THAN},
+    {"\xB8", -1, "\xC5", -1, 0, CSTR_GREATER_THAN},
+    {"\xB8", -1, "\xA8", -1, NORM_IGNORECASE, CSTR_EQUAL},
     // Counts and terminators.
-    {"abc", -1, "abcd", -1, 0, kLess},
-    {"abcd", -1, "abc", -1, 0, kGreater},
-    {"abc", 3, "abc", -1, 0, kEqual},
-    {"abc", 3, "abcd", -1, 0, kLess},
-    {"abcd", 3, "abc", -1, 0, kEqual},
-    {"abcd", -1, "abc", 3, 0, kGreater},
-    {"abc", -2, "abcd", -1000, 0, kLess},
-    {"abc", 2, "abd", 2, 0, kEqual},
-    {"abc", 0, "xyz", 0, 0, kEqual},
-    {"abc", 0, "", -1, 0, kEqual},
-    {"abc", 0, "x", -1, 0, kLess},
-    {"abc", 3, "xyz", 0, 0, kGreater},
+    {"abc", -1, "abcd", -1, 0, CSTR_LESS_THAN},
+    {"abcd", -1, "abc", -1, 0, CSTR_GREATER_THAN},
+    {"abc", 3, "abc", -1, 0, CSTR_EQUAL},
+    {"abc", 3, "abcd", -1, 0, CSTR_LESS_THAN},
+    {"abcd", 3, "abc", -1, 0, CSTR_EQUAL},
+    {"abcd", -1, "abc", 3, 0, CSTR_GREATER_THAN},
+    {"abc", -2, "abcd", -1000, 0, CSTR_LESS_THAN},
+    {"abc", 2, "abd", 2, 0, CSTR_EQUAL},
+    {"abc", 0, "xyz", 0, 0, CSTR_EQUAL},
+    {"abc", 0, "", -1, 0, CSTR_EQUAL},
+    {"abc", 0, "x", -1, 0, CSTR_LESS_THAN},
+    {"abc", 3, "xyz", 0, 0, CSTR_GREATER_THAN},
     // A zero byte within a count ends the string.
-    {"ab\0cd", 5, "ab\0xy", 5, 0, kEqual},
-    {"ab\0", 3, "abc", 3, 0, kLess},
+    {"ab\0cd", 5, "ab\0xy", 5, 0, CSTR_EQUAL},
+    {"ab\0", 3, "abc", 3, 0, CSTR_LESS_THAN},
     // Word sort against string sort.
-    {"co-op", -1, "coop", -1, 0, kLess},
-    {"co-op", -1, "coop", -1, kStringSort, kLess},
-    {"coop", -1, "co-op", -1, 0, kGreater},
-    {"a-c", -1, "ab", -1, 0, kGreater},
-    {"a-c", -1, "ab", -1, kStringSort, kLess},
-    {"co-op", 5, "coo", 3, 0, kLess},
-    {"co-op", -1, "coo", -1, 0, kGreater},
-    {"coo", 3, "co-op", 5, 0, kGreater},
-    {"coop", 4, "coo", 3, 0, kGreater},
-    {"a--b", -1, "a-b", -1, 0, kEqual},
-    {"a--b", -1, "a-b", -1, kStringSort, kLess},
-    {"it's", -1, "its", -1, 0, kLess},
+    {"co-op", -1, "coop", -1, 0, CSTR_LESS_THAN},
+    {"co-op", -1, "coop", -1, SORT_STRINGSORT, CSTR_LESS_THAN},
+    {"coop", -1, "co-op", -1, 0, CSTR_GREATER_THAN},
+    {"a-c", -1, "ab", -1, 0, CSTR_GREATER_THAN},
+    {"a-c", -1, "ab", -1, SORT_STRINGSORT, CSTR_LESS_THAN},
+    {"co-op", 5, "coo", 3, 0, CSTR_LESS_THAN},
+    {"co-op", -1, "coo", -1, 0, CSTR_GREATER_THAN},
+    {"coo", 3, "co-op", 5, 0, CSTR_GREATER_THAN},
+    {"coop", 4, "coo", 3, 0, CSTR_GREATER_THAN},
+    {"a--b", -1, "a-b", -1, 0, CSTR_EQUAL},
+    {"a--b", -1, "a-b", -1, SORT_STRINGSORT, CSTR_LESS_THAN},
+    {"it's", -1, "its", -1, 0, CSTR_LESS_THAN},
     // Skipping into the end position.
-    {"a-", 2, "a", 1, 0, kGreater},
-    {"a-", -1, "a", -1, 0, kGreater},
-    {"ab-", 3, "abc", 3, 0, kLess},
-    {"a-", 2, "a-", -1, 0, kEqual},
-    {"a-", 2, "a-x", 3, 0, kLess},
-    {"a-", 2, "a'", 2, 0, kGreater},
-    {"a'", 2, "a-", 2, 0, kLess},
-    {"-", -1, "", -1, 0, kGreater},
-    {"--", -1, "-", -1, 0, kEqual},
+    {"a-", 2, "a", 1, 0, CSTR_GREATER_THAN},
+    {"a-", -1, "a", -1, 0, CSTR_GREATER_THAN},
+    {"ab-", 3, "abc", 3, 0, CSTR_LESS_THAN},
+    {"a-", 2, "a-", -1, 0, CSTR_EQUAL},
+    {"a-", 2, "a-x", 3, 0, CSTR_LESS_THAN},
+    {"a-", 2, "a'", 2, 0, CSTR_GREATER_THAN},
+    {"a'", 2, "a-", 2, 0, CSTR_LESS_THAN},
+    {"-", -1, "", -1, 0, CSTR_GREATER_THAN},
+    {"--", -1, "-", -1, 0, CSTR_EQUAL},
     // Only 0x27 and 0x2D are skipped: not the soft hyphen.
-    {"co\xADop", -1, "co-op", -1, 0, kLess},
-    {"co\xADop", -1, "co-op", -1, kStringSort, kGreater},
-    {"A-b", -1, "a-B", -1, kIgnoreCase, kEqual},
-    {"A-b", -1, "a-B", -1, 0, kGreater},
-    {"a-b", -1, "ab", -1, kIgnoreSymbols, kLess},
-    {"a-b", -1, "ab", -1, kIgnoreSymbols | kStringSort, kLess},
+    {"co\xADop", -1, "co-op", -1, 0, CSTR_LESS_THAN},
+    {"co\xADop", -1, "co-op", -1, SORT_STRINGSORT, CSTR_GREATER_THAN},
+    {"A-b", -1, "a-B", -1, NORM_IGNORECASE, CSTR_EQUAL},
+    {"A-b", -1, "a-B", -1, 0, CSTR_GREATER_THAN},
+    {"a-b", -1, "ab", -1, kIgnoreSymbols, CSTR_LESS_THAN},
+    {"a-b", -1, "ab", -1, kIgnoreSymbols | SORT_STRINGSORT, CSTR_LESS_THAN},
 };
 
 constexpr LCID kLocales[] = {0, 0x0409, 0x0427, 0xFFFFFFFF};
 
 // NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS, NORM_IGNOREKANATYPE |
 // NORM_IGNOREWIDTH, and every bit but the two that are read.
-constexpr DWORD kUnreadFlags[] = {0, 0x00000006, 0x00030000, ~(kIgnoreCase | kStringSort)};
+constexpr DWORD kUnreadFlags[] = {0, 0x00000006, 0x00030000, ~DWORD{NORM_IGNORECASE | SORT_STRINGSORT}};
 
 TEST(CompareStringA, TheCasesGiveTheirResultForEveryLocaleAndUnreadFlag)
 {
@@ -104,11 +100,11 @@ TEST(CompareStringA, TheCasesGiveTheirResultForEveryLocaleAndUnreadFlag)
 
 TEST(CompareStringA, ACountOfZeroReadsNothingSoTheAddressMayBeNull)
 {
-    for (DWORD flags : {DWORD{0}, kIgnoreCase, kStringSort, kIgnoreCase | kStringSort}) {
-        EXPECT_EQ(CompareStringA(0x0427, flags, nullptr, 0, nullptr, 0), kEqual);
-        EXPECT_EQ(CompareStringA(0x0427, flags, nullptr, 0, "", -1), kEqual);
-        EXPECT_EQ(CompareStringA(0x0427, flags, nullptr, 0, "-", 1), kLess);
-        EXPECT_EQ(CompareStringA(0x0427, flags, "a", -1, nullptr, 0), kGreater);
+    for (DWORD flags : {0, NORM_IGNORECASE, SORT_STRINGSORT, NORM_IGNORECASE | SORT_STRINGSORT}) {
+        EXPECT_EQ(CompareStringA(0x0427, flags, nullptr, 0, nullptr, 0), CSTR_EQUAL);
+        EXPECT_EQ(CompareStringA(0x0427, flags, nullptr, 0, "", -1), CSTR_EQUAL);
+        EXPECT_EQ(CompareStringA(0x0427, flags, nullptr, 0, "-", 1), CSTR_LESS_THAN);
+        EXPECT_EQ(CompareStringA(0x0427, flags, "a", -1, nullptr, 0), CSTR_GREATER_THAN);
     }
 }
 

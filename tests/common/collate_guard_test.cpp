@@ -14,9 +14,7 @@ using tervik_test::GuardedBuffer;
 
 namespace {
 
-constexpr DWORD kIgnoreCase = 0x00000001;  // NORM_IGNORECASE
-constexpr DWORD kStringSort = 0x00001000;  // SORT_STRINGSORT
-constexpr DWORD kFlagSets[] = {0, kIgnoreCase, kStringSort, kIgnoreCase | kStringSort};
+constexpr DWORD kFlagSets[] = {0, NORM_IGNORECASE, SORT_STRINGSORT, NORM_IGNORECASE | SORT_STRINGSORT};
 
 const char* const kTexts[] = {"",    "a",   "A",   "-",     "--",   "'",   "a-",  "a'",  "-a",
                               "a--", "ab-", "abc", "co-op", "coop", "coo", "A-b", "\xB8", "\xA8-"};

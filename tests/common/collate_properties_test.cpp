@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr DWORD kIgnoreCase = 0x00000001;  // NORM_IGNORECASE
-constexpr DWORD kStringSort = 0x00001000;  // SORT_STRINGSORT
-constexpr DWORD kFlagSets[] = {0, kIgnoreCase, kStringSort, kIgnoreCase | kStringSort};
-constexpr int kLess = 1, kEqual = 2, kGreater = 3;
+constexpr DWORD kFlagSets[] = {0, NORM_IGNORECASE, SORT_STRINGSORT, NORM_IGNORECASE | SORT_STRINGSORT};
 
 // The weights from the published listing; the case pairs of Windows-1251.
 const auto& kWeight = tervik_test::expected_weights();
@@ -32,8 +29,8 @@ bool skipped(unsigned char c) { return c == 0x27 || c == 0x2D; }
 int reference_compare(DWORD flags, const std::string& first, int first_count, const std::string& second,
                       int second_count)
 {
-    auto weight = [&](unsigned char c) { return kWeight[(flags & kIgnoreCase) ? kUpper[c] : c]; };
-    const bool word_sort = (flags & kStringSort) == 0;
+    auto weight = [&](unsigned char c) { return kWeight[(flags & NORM_IGNORECASE) ? kUpper[c] : c]; };
+    const bool word_sort = (flags & SORT_STRINGSORT) == 0;
     const auto* p1 = reinterpret_cast<const unsigned char*>(first.c_str());
     const auto* p2 = reinterpret_cast<const unsigned char*>(second.c_str());
     // A negative count: no end position.
@@ -65,7 +62,7 @@ int reference_compare(DWORD flags, const std::string& first, int first_count, co
         const bool used2 = p2 == end2 || *p2 == 0;
         answer = used1 && !used2 ? -1 : used2 && !used1 ? 1 : 0;
     }
-    return answer < 0 ? kLess : answer > 0 ? kGreater : kEqual;
+    return answer < 0 ? CSTR_LESS_THAN : answer > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }
 
 // A string and a count to pass with it; a std::string always has its zero
@@ -172,12 +169,12 @@ TEST(CompareStringA, AStringEqualsItselfAndUnderIgnoreCaseItsCaseForms)
         const Sample a = generator.sample(10);
         // A copy at another address, so that nothing can pass for equal by its address.
         const Sample copy = a;
-        for (DWORD flags : kFlagSets) ASSERT_EQ(compare(flags, a, copy), kEqual) << testing::PrintToString(a.text);
+        for (DWORD flags : kFlagSets) ASSERT_EQ(compare(flags, a, copy), CSTR_EQUAL) << testing::PrintToString(a.text);
         const Sample upper{mapped(a.text, kUpper), a.count};
         const Sample lower{mapped(a.text, kLower), a.count};
-        for (DWORD flags : {kIgnoreCase, kIgnoreCase | kStringSort}) {
-            ASSERT_EQ(compare(flags, a, upper), kEqual) << testing::PrintToString(a.text);
-            ASSERT_EQ(compare(flags, lower, a), kEqual) << testing::PrintToString(a.text);
+        for (DWORD flags : {NORM_IGNORECASE, NORM_IGNORECASE | SORT_STRINGSORT}) {
+            ASSERT_EQ(compare(flags, a, upper), CSTR_EQUAL) << testing::PrintToString(a.text);
+            ASSERT_EQ(compare(flags, lower, a), CSTR_EQUAL) << testing::PrintToString(a.text);
         }
     }
 }
@@ -189,9 +186,9 @@ TEST(CompareStringA, SortingByItLeavesEveryNeighbourPairInOrder)
         std::vector<Sample> list;
         for (int i = 0; i < 3000; ++i) list.push_back(generator.sample(6));
         std::stable_sort(list.begin(), list.end(),
-                         [&](const Sample& x, const Sample& y) { return compare(flags, x, y) == kLess; });
+                         [&](const Sample& x, const Sample& y) { return compare(flags, x, y) == CSTR_LESS_THAN; });
         for (size_t i = 1; i < list.size(); ++i)
-            ASSERT_NE(compare(flags, list[i - 1], list[i]), kGreater)
+            ASSERT_NE(compare(flags, list[i - 1], list[i]), CSTR_GREATER_THAN)
                 << "flags " << flags << " at " << i << ": " << testing::PrintToString(list[i - 1].text) << ' '
                 << list[i - 1].count << " / " << testing::PrintToString(list[i].text) << ' ' << list[i].count;
     }

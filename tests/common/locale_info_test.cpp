@@ -14,8 +14,6 @@ using tervik_test::kLocaleEntries;
 
 namespace {
 
-constexpr LCID kLithuanian = 0x0427;
-
 std::string query(LCID locale, LCTYPE type)
 {
     char buffer[64];
@@ -28,12 +26,12 @@ TEST(GetLocaleInfoA, EveryEntryByteForByteWithItsSize)
 {
     for (const auto& e : kLocaleEntries) {
         SCOPED_TRACE(e.name);
-        EXPECT_EQ(GetLocaleInfoA(kLithuanian, e.type, nullptr, 0), e.size);
+        EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, nullptr, 0), e.size);
         // Exactly sized buffer ending at a guard page: the terminator is the
         // last byte that may be written.
         GuardedBuffer out(e.size);
         std::memset(out.data(), 0x55, e.size);
-        ASSERT_EQ(GetLocaleInfoA(kLithuanian, e.type, out.data(), e.size), e.size);
+        ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, out.data(), e.size), e.size);
         EXPECT_EQ(std::memcmp(out.data(), e.value, e.size), 0);
     }
 }
@@ -50,10 +48,10 @@ TEST(GetLocaleInfoA, OnlyThePrimaryLanguageOfTheLocaleIsTested)
 
 TEST(GetLocaleInfoA, Bit31OfTheTypeIsIgnoredAndNoOtherBit)
 {
-    EXPECT_EQ(query(kLithuanian, 0x80000002), query(kLithuanian, 0x02));
-    EXPECT_EQ(query(kLithuanian, 0x80001004), std::string("1257", 5));
+    EXPECT_EQ(query(TERVIK_LANGID, 0x80000002), query(TERVIK_LANGID, 0x02));
+    EXPECT_EQ(query(TERVIK_LANGID, 0x80001004), std::string("1257", 5));
     for (LCTYPE type : {0x40000002u, 0x20000002u, 0x20001004u, 0x00010002u})
-        EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, nullptr, 0), 0) << std::hex << type;
+        EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, type, nullptr, 0), 0) << std::hex << type;
 }
 
 TEST(GetLocaleInfoA, TypesOutsideBothRunsGiveZeroAndWriteNothing)
@@ -61,7 +59,7 @@ TEST(GetLocaleInfoA, TypesOutsideBothRunsGiveZeroAndWriteNothing)
     for (LCTYPE type : {0x0u, 0x5Bu, 0x5Cu, 0xFFFu, 0x1000u, 0x1015u, 0x2004u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
         char buffer[8];
         std::memset(buffer, 0x55, sizeof buffer);
-        EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, buffer, sizeof buffer), 0) << std::hex << type;
+        EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, type, buffer, sizeof buffer), 0) << std::hex << type;
         EXPECT_EQ(buffer[0], 0x55);
     }
 }
@@ -69,19 +67,19 @@ TEST(GetLocaleInfoA, TypesOutsideBothRunsGiveZeroAndWriteNothing)
 TEST(GetLocaleInfoA, ZeroOrNegativeCapacityOnlyAsksTheSize)
 {
     for (int capacity : {0, -1, -2, INT32_MIN})
-        EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, nullptr, capacity), 11) << capacity;
+        EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, nullptr, capacity), 11) << capacity;
 }
 
 TEST(GetLocaleInfoA, ASmallBufferGetsExactlyItsCapacityWithoutTerminator)
 {
     for (int capacity = 1; capacity < 11; ++capacity) {
         GuardedBuffer out(capacity);
-        ASSERT_EQ(GetLocaleInfoA(kLithuanian, 0x02, out.data(), capacity), capacity);
+        ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, out.data(), capacity), capacity);
         EXPECT_EQ(std::memcmp(out.data(), "Lithuanian", capacity), 0);
     }
     char buffer[8];
     std::memset(buffer, 0x55, sizeof buffer);
-    EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, buffer, 4), 4);
+    EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, buffer, 4), 4);
     EXPECT_EQ(std::memcmp(buffer, "Lith", 4), 0);
     EXPECT_EQ(buffer[4], 0x55);
 }
@@ -90,15 +88,15 @@ TEST(GetLocaleInfoA, ALargeBufferIsWrittenOnlyUpToTheTerminator)
 {
     char buffer[64];
     std::memset(buffer, 0x55, sizeof buffer);
-    EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x58, buffer, 8), 2);
+    EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x58, buffer, 8), 2);
     EXPECT_EQ(buffer[0], 0x07);
     EXPECT_EQ(buffer[1], 0x00);
     EXPECT_EQ(buffer[2], 0x55);
-    EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x28, buffer, 8), 1);
+    EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x28, buffer, 8), 1);
     EXPECT_EQ(buffer[0], 0x00);
     EXPECT_EQ(buffer[1], 0x00);  // left from the previous call
     EXPECT_EQ(buffer[2], 0x55);
-    EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, buffer, INT32_MAX), 11);
+    EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, buffer, INT32_MAX), 11);
 }
 
 TEST(GetLocaleInfoA, TheModulesOwnLanguageIdentifierIsAcceptedAsLocale)

@@ -29,7 +29,6 @@ using tervik_test::GuardedBuffer;
 
 namespace {
 
-constexpr LCID kLithuanian = 0x0427;
 constexpr int kHostileNonPositive[] = {0, -1, -2, INT_MIN};
 constexpr DWORD kHostileLengths[] = {0, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
 
@@ -119,7 +118,6 @@ std::string text_name(const char* text)
 }
 
 const char* pointer_name(const void* p) { return p == nullptr ? "null" : "no_access"; }
-
 
 // --- case mapping and letter classes ------------------------------------------
 
@@ -221,7 +219,7 @@ void add_oem(std::vector<Case>& cases)
 
 // --- CompareStringA -------------------------------------------------------------------
 
-int compare(DWORD flags, const char* a, int na, const char* b, int nb, LCID locale = kLithuanian)
+int compare(DWORD flags, const char* a, int na, const char* b, int nb, LCID locale = TERVIK_LANGID)
 {
     return CompareStringA(locale, flags, a, na, b, nb);
 }
@@ -282,7 +280,7 @@ void add_compare(std::vector<Case>& cases)
         for (const auto& p : pairs) {
             for (int bit = 0; bit < 32; ++bit) {
                 const DWORD flags = 1u << bit;
-                ASSERT_EQ(compare(flags, p[0], -1, p[1], -1), compare(flags & 0x1001, p[0], -1, p[1], -1)) << bit;
+                ASSERT_EQ(compare(flags, p[0], -1, p[1], -1), compare(flags & (NORM_IGNORECASE | SORT_STRINGSORT), p[0], -1, p[1], -1)) << bit;
             }
             for (std::uint64_t locale = 0; locale <= 0xFFFFFFFFull; locale += 0x01010101ull)
                 ASSERT_EQ(compare(0, p[0], -1, p[1], -1, LCID(locale)), compare(0, p[0], -1, p[1], -1)) << hex(LCID(locale));
@@ -306,8 +304,8 @@ void add_locale_info(std::vector<Case>& cases)
     // Capacities of zero or less only ask the size: the buffer is never used.
     for (int capacity : kHostileNonPositive) {
         cases.push_back({"GetLocaleInfoA_capacity_" + count_name(capacity), [=] {
-            EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, nullptr, capacity), 11);
-            EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x02, untouchable(), capacity), 11);
+            EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, nullptr, capacity), 11);
+            EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, untouchable(), capacity), 11);
         }});
     }
     // INT_MAX writes only the entry, into a buffer of exactly its size at an
@@ -315,7 +313,7 @@ void add_locale_info(std::vector<Case>& cases)
     cases.push_back({"GetLocaleInfoA_capacity_INT_MAX_every_entry", [] {
         for (const auto& e : tervik_test::kLocaleEntries) {
             GuardedBuffer out(e.size);
-            ASSERT_EQ(GetLocaleInfoA(kLithuanian, e.type, out.data() , INT_MAX), e.size) << e.name;
+            ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, out.data() , INT_MAX), e.size) << e.name;
             ASSERT_EQ(std::memcmp(out.data(), e.value, e.size), 0) << e.name;
         }
     }});
@@ -326,12 +324,12 @@ void add_locale_info(std::vector<Case>& cases)
             for (LCTYPE base : {0x0u, 0x02u, 0x1004u}) {
                 const LCTYPE type = base | (1u << bit);
                 const int size = entry_size(type);
-                EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, nullptr, 0), size) << hex(type);
+                EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, type, nullptr, 0), size) << hex(type);
                 if (size == 0) {
-                    EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, untouchable(), 64), 0) << hex(type);
+                    EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, type, untouchable(), 64), 0) << hex(type);
                 } else {
                     GuardedBuffer out(size);
-                    EXPECT_EQ(GetLocaleInfoA(kLithuanian, type, out.data(), size), size) << hex(type);
+                    EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, type, out.data(), size), size) << hex(type);
                 }
             }
         }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kThreads = 16;
 constexpr int kVariants = 256;  // each operation takes a variant 0..255
-constexpr LCID kLithuanian = 0x0427;
 
 // FNV-1a over whatever a call gave back.
 struct Digest {
@@ -112,14 +111,14 @@ std::vector<Operation> operations()
              const char* a = kWords[v % kWordCount];
              const char* b = kWords[(v / kWordCount) % kWordCount];
              const DWORD flags = (v & 0x40 ? 0x1 : 0) | (v & 0x80 ? 0x1000 : 0);
-             return Digest().add(CompareStringA(kLithuanian, flags, a, -1, b, -1)).value;
+             return Digest().add(CompareStringA(TERVIK_LANGID, flags, a, -1, b, -1)).value;
          }},
         {"GetLocaleInfoA", [](unsigned v) {
              const auto& e = tervik_test::kLocaleEntries[v % tervik_test::kLocaleEntryCount];
              char out[32];
              std::memset(out, 0x55, sizeof out);
              const int capacity = int(v % 24);
-             return Digest().add(GetLocaleInfoA(kLithuanian, e.type, out, capacity)).add(out, sizeof out).value;
+             return Digest().add(GetLocaleInfoA(TERVIK_LANGID, e.type, out, capacity)).add(out, sizeof out).value;
          }},
         {"GetUserDefaultLangID", [](unsigned) { return Digest().add(GetUserDefaultLangID()).value; }},
         {"GetSystemDefaultLangID", [](unsigned) { return Digest().add(GetSystemDefaultLangID()).value; }},
@@ -154,10 +153,10 @@ void check_anchors()
     char oem[8] = {};
     EXPECT_EQ(CharToOemA("\xC0\xE0\xF0\xA8\xB8\xB9", oem), -1);
     EXPECT_EQ(std::memcmp(oem, "\x80\xA0\xE0\xF0\xF1\xFC", 6), 0);
-    EXPECT_EQ(CompareStringA(kLithuanian, 0, "co-op", -1, "coop", -1), 1);
-    EXPECT_EQ(CompareStringA(kLithuanian, 1, "\xB8", -1, "\xA8", -1), 2);
+    EXPECT_EQ(CompareStringA(TERVIK_LANGID, 0, "co-op", -1, "coop", -1), 1);
+    EXPECT_EQ(CompareStringA(TERVIK_LANGID, 1, "\xB8", -1, "\xA8", -1), 2);
     char locale[16] = {};
-    EXPECT_EQ(GetLocaleInfoA(kLithuanian, 0x1004, locale, sizeof locale), 5);
+    EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x1004, locale, sizeof locale), 5);
     EXPECT_STREQ(locale, "1257");
     WCHAR wide[4] = {};
     EXPECT_EQ(MultiByteToWideChar(0, 0, "A\xC0", -1, wide, 4), 3);
