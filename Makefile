@@ -15,6 +15,10 @@ FUZZ        := build/fuzz
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
+# configure TREE, OPTIONS: makes or refreshes the build tree TREE, quietly.
+configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
+WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+
 .PHONY: all deps build native dist test demo bench fuzz fuzz-build soak reproducible clean
 
 all: dist
@@ -23,11 +27,11 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(call configure,$(WIN),$(WIN_OPTIONS))
 	@cmake --build $(WIN) -j $(JOBS)
 
 native: deps
-	@cmake -S . -B $(NATIVE) -DTERVIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON)
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 dist: build
@@ -42,7 +46,7 @@ demo: build
 # Builds only the DLL and the benchmark; LC_ALL gives Wine's process the code
 # pages 1251/866 of tervik's byte tables.
 bench: deps
-	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(call configure,$(WIN),$(WIN_OPTIONS))
 	@cmake --build $(WIN) --target tervik_bench -j $(JOBS)
 	@LC_ALL=ru_RU.UTF-8 $(WIN)/wine-run $(WIN)/bin/tervik_bench.exe $(BENCH_ARGS)
 

@@ -7,10 +7,17 @@ namespace {
 
 // Casting through the generic function pointer type tells the compiler that
 // the conversion from FARPROC is deliberate.
+// A missing function leaves the slot null and says so; `missing` counts it.
+int missing = 0;
+
 template <typename Fn>
 void bind(Fn& slot, HMODULE module, const char* name) {
     FARPROC address = module ? GetProcAddress(module, name) : nullptr;
     slot = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));
+    if (!address) {
+        std::fprintf(stderr, "tervik_bench: %s is missing\n", name);
+        ++missing;
+    }
 }
 
 // Every name is looked up in `user` for the user32 functions and in `kernel`
@@ -48,7 +55,7 @@ bool resolve(Api& api) {
     if (!tervik || !user32 || !kernel32) return false;
     bind_all(api.tervik, tervik, tervik);
     bind_all(api.system, user32, kernel32);
-    return true;
+    return missing == 0;
 }
 
 }  // namespace bench

@@ -1,8 +1,7 @@
 // The functions under measurement, resolved at run time: each export of
 // tervik.dll beside the system function of the same name from user32.dll or
-// kernel32.dll.  Run-time resolution keeps the benchmark linkable while the
-// DLL still lacks exports; a missing one is a null pointer and its workloads
-// are skipped.
+// kernel32.dll, both through GetProcAddress, so that the two sides are called
+// the same way.
 #ifndef TERVIK_BENCH_API_H
 #define TERVIK_BENCH_API_H
 
@@ -45,7 +44,8 @@ struct Api {
 };
 
 // Loads tervik.dll (from the program's directory) and the two system modules.
-// Returns false, with a message on standard error, when a module is missing.
+// Returns false, with a message on standard error, when a module or one of
+// the functions is missing.
 bool resolve(Api& api);
 
 }  // namespace bench

@@ -59,7 +59,7 @@ Agreement check_copies(const std::string& input, Transform transform) {
 
 void long_buffer(const Context& context, const Direction& d, const Inputs& in, const ByteMap& table) {
     std::string name = std::string(d.buff_name) + " " + mib(in.text.size());
-    if (!context.wanted(name) || !context.present(name, context.api.tervik.*d.buff != nullptr, d.buff_name)) return;
+    if (!context.wanted(name)) return;
     const Api& api = context.api;
     Agreement agreement = check_table(context, d);
     agreement.merge(check_copies(in.text, [&](bool tervik, char* p) {
@@ -82,7 +82,7 @@ void long_buffer(const Context& context, const Direction& d, const Inputs& in, c
 
 void long_string(const Context& context, const Direction& d, const Inputs& in, const ByteMap& table) {
     std::string name = std::string(d.string_name) + " " + mib(in.string.size() - 1) + " string";
-    if (!context.wanted(name) || !context.present(name, context.api.tervik.*d.string != nullptr, d.string_name)) return;
+    if (!context.wanted(name)) return;
     const Api& api = context.api;
     Agreement agreement = check_copies(in.string, [&](bool tervik, char* p) {
         ((tervik ? api.tervik : api.system).*d.string)(p);
@@ -102,9 +102,7 @@ void short_strings(const Context& context, const Direction& d, const Inputs& in,
                    bool buffer_form) {
     const char* export_name = buffer_form ? d.buff_name : d.string_name;
     std::string name = std::string(export_name) + " 8-32 bytes";
-    bool tervik_export = buffer_form ? context.api.tervik.*d.buff != nullptr
-                                            : context.api.tervik.*d.string != nullptr;
-    if (!context.wanted(name) || !context.present(name, tervik_export, export_name)) return;
+    if (!context.wanted(name)) return;
     const Api& api = context.api;
     const Pieces& pieces = in.pieces;
     // One pass calls the export once for every short string.

@@ -47,7 +47,7 @@ void classify(const Context& context, const Test& test) {
     std::string name = std::string(test.name) + " 256 bytes";
     ClassFn tervik = context.api.tervik.*test.function;
     ClassFn system = context.api.system.*test.function;
-    if (!context.wanted(name) || !context.present(name, tervik != nullptr, test.name)) return;
+    if (!context.wanted(name)) return;
     Agreement agreement = check(context, test);
     agreement.print(name.c_str());
 

@@ -81,9 +81,7 @@ struct Text {
 void widen_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check,
                 bool terminated) {
     std::string name = "MultiByteToWideChar " + text.label + (terminated ? ", -1" : "");
-    if (!context.wanted(name) ||
-        !context.present(name, context.api.tervik.MultiByteToWideChar != nullptr, "MultiByteToWideChar"))
-        return;
+    if (!context.wanted(name)) return;
     ToWideFn tervik = context.api.tervik.MultiByteToWideChar;
     ToWideFn system = context.api.system.MultiByteToWideChar;
     const char* source = text.bytes.c_str();
@@ -109,9 +107,7 @@ void widen_text(const Context& context, const Text& text, const Tables& tables, 
 void narrow_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check,
                  bool terminated) {
     std::string name = "WideCharToMultiByte " + text.label + (terminated ? ", -1" : "");
-    if (!context.wanted(name) ||
-        !context.present(name, context.api.tervik.WideCharToMultiByte != nullptr, "WideCharToMultiByte"))
-        return;
+    if (!context.wanted(name)) return;
     ToBytesFn tervik = context.api.tervik.WideCharToMultiByte;
     ToBytesFn system = context.api.system.WideCharToMultiByte;
     const WCHAR* source = text.wide.data();  // followed by a zero unit

@@ -61,7 +61,7 @@ void sort_words(const Context& context, const Words& words, DWORD flags) {
                        (flags ? " ignorecase" : "");
     CompareFn tervik = context.api.tervik.CompareStringA;
     CompareFn system = context.api.system.CompareStringA;
-    if (!context.wanted(name) || !context.present(name, tervik != nullptr, "CompareStringA")) return;
+    if (!context.wanted(name)) return;
     ByteMap weight;
     if (!read_weights(tervik, flags, weight)) {
         context.report.skip(name, "in tervik's order of the single bytes the zero byte is not alone the least");

@@ -43,9 +43,7 @@ Agreement check(const Context& context, const std::vector<LCTYPE>& types, std::v
 
 void run_locale_workloads(const Context& context) {
     const std::string name = "GetLocaleInfoA 110 types";
-    if (!context.wanted(name) || !context.present(name, context.api.tervik.GetLocaleInfoA != nullptr,
-                                                  "GetLocaleInfoA"))
-        return;
+    if (!context.wanted(name)) return;
     const std::vector<LCTYPE> types = all_types();
     std::vector<std::string> entries;
     Agreement agreement = check(context, types, entries);

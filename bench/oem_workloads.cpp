@@ -68,9 +68,7 @@ void long_text(const Context& context, const Direction& d, const Source& in, con
                bool buffer_form) {
     const char* export_name = buffer_form ? d.buff_name : d.string_name;
     std::string name = std::string(export_name) + " " + mib(in.text.size()) + (buffer_form ? "" : " string");
-    bool tervik_export = buffer_form ? context.api.tervik.*d.buff != nullptr
-                                            : context.api.tervik.*d.string != nullptr;
-    if (!context.wanted(name) || !context.present(name, tervik_export, export_name)) return;
+    if (!context.wanted(name)) return;
     const Api& api = context.api;
     const char* source = in.text.c_str();
     DWORD size = static_cast<DWORD>(in.text.size());
@@ -103,9 +101,7 @@ void short_strings(const Context& context, const Direction& d, const Source& in,
                    bool buffer_form) {
     const char* export_name = buffer_form ? d.buff_name : d.string_name;
     std::string name = std::string(export_name) + " 8-32 bytes";
-    bool tervik_export = buffer_form ? context.api.tervik.*d.buff != nullptr
-                                            : context.api.tervik.*d.string != nullptr;
-    if (!context.wanted(name) || !context.present(name, tervik_export, export_name)) return;
+    if (!context.wanted(name)) return;
     const Api& api = context.api;
     const Pieces& pieces = in.pieces;
     auto pass = [&pieces, buffer_form, d](const Functions& f, char* arena) {

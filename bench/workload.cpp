@@ -10,11 +10,6 @@ bool Context::wanted(const std::string& workload) const {
     return filter.empty() || workload.find(filter) != std::string::npos;
 }
 
-bool Context::present(const std::string& workload, bool exported, const char* export_name) const {
-    if (exported) return true;
-    report.skip(workload, std::string("tervik.dll does not export ") + export_name + " yet");
-    return false;
-}
 
 size_t Context::long_size() const { return settings.quick ? 4u << 20 : 16u << 20; }
 

@@ -18,8 +18,6 @@ struct Context {
     std::string filter;  // run only workloads whose name contains it
 
     bool wanted(const std::string& workload) const;
-    // Skips `workload` with a line when tervik lacks `export_name`.
-    bool present(const std::string& workload, bool exported, const char* export_name) const;
     // Sizes of the long inputs, smaller under --quick.
     size_t long_size() const;   // 16 MiB
     size_t string_size() const; // 1 MiB

@@ -20,6 +20,6 @@ if(TERVIK_TESTS)
   add_subdirectory(tests/native)
 endif()
 
-if(TERVIK_FUZZ AND EXISTS ${PROJECT_SOURCE_DIR}/fuzz/CMakeLists.txt)
+if(TERVIK_FUZZ)
   add_subdirectory(fuzz)
 endif()

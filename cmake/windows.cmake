@@ -94,20 +94,16 @@ target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/mod
 
 # --- host tool -----------------------------------------------------------------
 add_subdirectory(pe)  # the PE reader of the tool and the tests
-if(EXISTS ${PROJECT_SOURCE_DIR}/tool/CMakeLists.txt)
-  add_subdirectory(tool)
-  # The released tool carries no symbols or debugging sections (those of the
-  # static runtime name build folders) and no link time, so that every build
-  # of the same sources gives the same bytes.  Its static thread runtime
-  # imports GetTickCount64, so its header names Vista (6.0) as the oldest.
-  target_link_options(tervik_tool PRIVATE -s -Wl,--no-insert-timestamp
-    -Wl,--major-os-version,6 -Wl,--minor-os-version,0
-    -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0)
-endif()
+add_subdirectory(tool)
+# The released tool carries no symbols or debugging sections (those of the
+# static runtime name build folders) and no link time, so that every build of
+# the same sources gives the same bytes.  Its static thread runtime imports
+# GetTickCount64, so its header names Vista (6.0) as the oldest.
+target_link_options(tervik_tool PRIVATE -s -Wl,--no-insert-timestamp
+  -Wl,--major-os-version,6 -Wl,--minor-os-version,0
+  -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0)
 add_subdirectory(examples)  # the C host program of the README, run as a test
-if(EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)
-  add_subdirectory(bench EXCLUDE_FROM_ALL)  # the benchmark: make bench
-endif()
+add_subdirectory(bench EXCLUDE_FROM_ALL)  # the benchmark: make bench
 
 # --- tests -----------------------------------------------------------------------
 if(TERVIK_TESTS)
