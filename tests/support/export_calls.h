@@ -57,6 +57,51 @@ inline const std::vector<Export>& exports()
     return table;
 }
 
+// The exports that walk strings, on inputs of kLongUnits units that start at
+// an odd address: long enough for their vector loops, with a head and a tail
+// around them.  The text holds every byte but 0 (and the units of those bytes
+// and one without a byte), so each path for letters and non-letters runs.
+constexpr std::uint32_t kLongUnits = 1000;
+inline char long_text[kLongUnits + 2];     // [1..] the source, zero-terminated
+inline char long_twin[kLongUnits + 2];     // the same text, for comparisons
+inline char long_later[kLongUnits + 2];    // the same but greater in its last byte
+inline char long_mapped[kLongUnits + 2];   // mapped in place
+inline char long_bytes[kLongUnits + 2];    // destinations
+inline WCHAR long_units[kLongUnits + 2];   // [1..] wide source, zero-terminated
+inline WCHAR long_wide[kLongUnits + 2];    // wide destination
+
+inline const std::vector<Export>& long_calls()
+{
+    static const std::vector<Export> table = [] {
+        for (std::uint32_t i = 1; i <= kLongUnits; ++i) {
+            long_text[i] = long_twin[i] = long_later[i] = long_mapped[i] = static_cast<char>(1 + i % 255);
+            long_units[i] = i % 7 == 0 ? 0x0410 : static_cast<WCHAR>(1 + i % 255);
+        }
+        long_later[kLongUnits] = static_cast<char>(long_later[kLongUnits] + 1);
+        const std::uint32_t text = address(long_text + 1), twin = address(long_twin + 1);
+        const std::uint32_t later = address(long_later + 1), mapped = address(long_mapped + 1);
+        const std::uint32_t bytes = address(long_bytes + 1), wide = address(long_wide + 1);
+        const std::uint32_t units = address(long_units + 1), n = kLongUnits, terminated = 0xFFFFFFFF;
+        return std::vector<Export>{
+            {"MultiByteToWideChar", 1, {1257, 0, text, n, wide, n}, n},
+            {"MultiByteToWideChar", 1, {1257, 0, text, terminated, wide, n + 1}, n + 1},
+            {"WideCharToMultiByte", 2, {1257, 0, units, n, bytes, n, 0, 0}, n},
+            {"WideCharToMultiByte", 2, {1257, 0, units, terminated, bytes, n + 1, 0, 0}, n + 1},
+            {"OemToCharBuffA", 4, {text, bytes, n}, kTrue},
+            {"OemToCharA", 5, {text, bytes}, kTrue},
+            {"CompareStringA", 12, {0x0427, 0, text, n, twin, n}, 2},
+            {"CompareStringA", 12, {0x0427, NORM_IGNORECASE, text, terminated, later, terminated}, 1},
+            {"CharUpperBuffA", 13, {mapped, n}, n},
+            {"CharUpperA", 14, {mapped}, mapped},
+            {"CharToOemBuffA", 15, {text, bytes, n}, kTrue},
+            {"CharToOemA", 16, {text, bytes}, kTrue},
+            {"CharLowerBuffA", 17, {mapped, n}, n},
+            {"CharLowerA", 18, {mapped}, mapped},
+        };
+    }();
+    return table;
+}
+
 }  // namespace tervik_test
 
 #endif

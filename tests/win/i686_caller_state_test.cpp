@@ -1,7 +1,8 @@
 // The caller's state across every export of the real DLL, on 32-bit x86:
 // entered at each stack alignment mod 16, with sentinels in the callee-saved
 // registers and an unusual x87 control word and MXCSR, each export gives its
-// answer and returns with all of these unchanged, the direction flag clear
+// answer, on short arguments and on texts long enough for its vector loops,
+// and returns with all of these unchanged, the direction flag clear
 // and the x87 stack empty (no MMX state left behind).  Each alignment gets a
 // fresh load, so every export's first call of a life, which may set up
 // tables or choose a code path for the processor, is among those checked.
@@ -10,10 +11,14 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "export_calls.h"
 #include "i686_state_probe.h"
 
+using tervik_test::Export;
 using tervik_test::exports;
+using tervik_test::long_calls;
 using namespace tervik_test::i686;
 
 namespace {
@@ -85,7 +90,9 @@ TEST(I686CallerState, EveryExportKeepsTheCallersStateAtEveryAlignmentFromItsFirs
         HMODULE module = LoadLibraryA("tervik.dll");
         ASSERT_NE(module, nullptr);
         for (const char* call : {"first", "later"}) {
-            for (const auto& e : exports()) {
+            std::vector<Export> calls = exports();
+            calls.insert(calls.end(), long_calls().begin(), long_calls().end());
+            for (const auto& e : calls) {
                 const CallerState in = at_offset(offset);
                 const ReturnState out = call_from(in, reinterpret_cast<const void*>(GetProcAddress(module, e.name)),
                                                   e.args.data(), static_cast<std::uint32_t>(e.args.size()));
