@@ -74,7 +74,101 @@ struct Text {
     std::string bytes;
     std::vector<WCHAR> wide;
     std::string label;  // "16 MiB, 8% non-ASCII"
+    bool ascii = false;
 };
+
+// 4,096 short strings as hosts convert labels, names and paths: each its
+// own call, zero-terminated (-1) or counted, into a target with room for
+// the terminator.
+struct ShortTexts {
+    Pieces bytes;
+    std::vector<WCHAR> wide;  // the same pieces in UTF-16, at the same offsets
+};
+
+void widen_short(const Context& context, const ShortTexts& in, const Tables& tables, bool terminated) {
+    std::string name = std::string("MultiByteToWideChar 8-64 chars") + (terminated ? ", -1" : "");
+    if (!context.wanted(name)) return;
+    const Pieces& pieces = in.bytes;
+    auto pass = [&pieces, terminated](ToWideFn f, WCHAR* arena) {
+        for (size_t i = 0; i < pieces.offset.size(); ++i) {
+            const int length = static_cast<int>(pieces.length[i]);
+            f(kCodePage, 0, pieces.arena.data() + pieces.offset[i], terminated ? -1 : length, arena + pieces.offset[i],
+              length + 1);
+        }
+    };
+    ToWideFn tervik = context.api.tervik.MultiByteToWideChar;
+    ToWideFn system = context.api.system.MultiByteToWideChar;
+    std::vector<WCHAR> t(pieces.arena.size()), s(t.size()), l(t.size());
+    pass(tervik, t.data());
+    pass(system, s.data());
+    Agreement agreement = compare_units(t.data(), s.data(), t.size());
+    agreement.print(name.c_str());
+
+    Job job;
+    job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
+    job.row.path = path_up_to(Widest::Sse2);
+    job.row.want_vs_system = 1.5;
+    job.row.want_vs_loop = 0.8;
+    job.tervik = {[&] { pass(tervik, t.data()); }, {}};
+    job.system = {[&] { pass(system, s.data()); }, {}};
+    job.loop = {[&] {
+        for (size_t i = 0; i < pieces.offset.size(); ++i) {
+            const char* from = pieces.arena.data() + pieces.offset[i];
+            if (terminated) widen_string(tables.wide, from, &l[pieces.offset[i]]);
+            else widen(tables.wide, from, &l[pieces.offset[i]], pieces.length[i]);
+        }
+    }, {}};
+    measure(context, job, agreement);
+}
+
+void narrow_short(const Context& context, const ShortTexts& in, const Tables& tables, bool terminated) {
+    std::string name = std::string("WideCharToMultiByte 8-64 chars") + (terminated ? ", -1" : "");
+    if (!context.wanted(name)) return;
+    const Pieces& pieces = in.bytes;
+    const WCHAR* wide = in.wide.data();
+    auto pass = [&pieces, wide, terminated](ToBytesFn f, char* arena) {
+        for (size_t i = 0; i < pieces.offset.size(); ++i) {
+            const int length = static_cast<int>(pieces.length[i]);
+            f(kCodePage, 0, wide + pieces.offset[i], terminated ? -1 : length, arena + pieces.offset[i], length + 1,
+              nullptr, nullptr);
+        }
+    };
+    ToBytesFn tervik = context.api.tervik.WideCharToMultiByte;
+    ToBytesFn system = context.api.system.WideCharToMultiByte;
+    std::string t(pieces.arena.size(), '\0'), s = t, l = t;
+    pass(tervik, &t[0]);
+    pass(system, &s[0]);
+    Agreement agreement = compare_bytes(pieces.arena.data(), t.data(), s.data(), t.size(), nullptr);
+    agreement.print(name.c_str());
+
+    Job job;
+    job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
+    job.row.path = path_up_to(Widest::Sse2);
+    job.row.want_vs_system = 1.5;
+    job.row.want_vs_loop = 0.8;
+    job.tervik = {[&] { pass(tervik, &t[0]); }, {}};
+    job.system = {[&] { pass(system, &s[0]); }, {}};
+    job.loop = {[&] {
+        for (size_t i = 0; i < pieces.offset.size(); ++i) {
+            const WCHAR* from = wide + pieces.offset[i];
+            if (terminated) narrow_string(tables.reverse.data(), from, &l[pieces.offset[i]]);
+            else narrow(tables.reverse.data(), from, &l[pieces.offset[i]], pieces.length[i]);
+        }
+    }, {}};
+    measure(context, job, agreement);
+}
+
+void run_short_texts(const Context& context, const Tables& tables) {
+    ShortTexts in;
+    in.bytes = cut_pieces(lithuanian_text(1u << 20, 0.08, 11), 4096, 8, 64, 3);
+    const int size = static_cast<int>(in.bytes.arena.size());
+    in.wide.resize(size);
+    context.api.system.MultiByteToWideChar(kCodePage, 0, in.bytes.arena.data(), size, in.wide.data(), size);
+    for (bool terminated : {true, false}) {
+        widen_short(context, in, tables, terminated);
+        narrow_short(context, in, tables, terminated);
+    }
+}
 
 // `terminated`: the source is passed with -1 and its zero converted too, as
 // hosts often call.
@@ -96,7 +190,10 @@ void widen_text(const Context& context, const Text& text, const Tables& tables, 
     std::string c(size, '\0');
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
+    job.row.path = path_up_to(Widest::Sse2);
     job.row.want_vs_loop = 1.0;
+    job.row.copy_mbytes = size / 1e6;
+    job.row.want_vs_copy = text.ascii ? 0.6 : 0.5;
     job.tervik = {[&] { tervik(kCodePage, 0, source, count, t.data(), size); }, {}};
     job.system = {[&] { system(kCodePage, 0, source, count, s.data(), size); }, {}};
     job.loop = {[&] { widen(tables.wide, source, l.data(), size); }, {}};
@@ -123,6 +220,9 @@ void narrow_text(const Context& context, const Text& text, const Tables& tables,
     std::vector<WCHAR> c(size);
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
+    job.row.path = path_up_to(Widest::Sse2);
+    job.row.copy_mbytes = 2 * size / 1e6;
+    job.row.want_vs_copy = text.ascii ? 0.6 : 0.5;
     job.tervik = {[&] { tervik(kCodePage, 0, source, count, &t[0], size, nullptr, nullptr); }, {}};
     job.system = {[&] { system(kCodePage, 0, source, count, &s[0], size, nullptr, nullptr); }, {}};
     job.loop = {[&] { narrow(tables.reverse.data(), source, &l[0], size); }, {}};
@@ -139,6 +239,7 @@ void run_codepage_workloads(const Context& context) {
     if (context.api.tervik.MultiByteToWideChar) widen_check = check_widen_table(context);
     if (context.api.tervik.WideCharToMultiByte) narrow_check = check_narrow_table(context, tables);
 
+    run_short_texts(context, tables);
     const double shares[] = {0.08, 0.0, 0.30};
     for (size_t i = 0; i < 3; ++i) {
         Text text;
@@ -149,6 +250,7 @@ void run_codepage_workloads(const Context& context) {
         char label[64];
         std::snprintf(label, sizeof label, "%s %.0f%% non-ASCII", mib(size).c_str(), 100 * non_ascii_share(text.bytes));
         text.label = label;
+        text.ascii = shares[i] == 0.0;
         widen_text(context, text, tables, widen_check, false);
         narrow_text(context, text, tables, narrow_check, false);
         if (i == 0) {

@@ -79,7 +79,7 @@ void sort_words(const Context& context, const Words& words, DWORD flags) {
     };
     Job job;
     job.row = make_row(name, "kword/s", words.word.size() / 1e3);
-    job.row.want_vs_loop = 0.8;
+    job.row.want_vs_loop = 0.9;
     job.tervik = {[&] { std::sort(t.begin(), t.end(), by(tervik)); }, reset(t)};
     job.system = {[&] { std::sort(s.begin(), s.end(), by(system)); }, reset(s)};
     job.loop = {[&] {
@@ -90,6 +90,79 @@ void sort_words(const Context& context, const Words& words, DWORD flags) {
     measure(context, job, agreement);
 }
 
+// Short pairs as a host compares keys: 4,096 pairs of 8-32 bytes cut from
+// the text (which holds no apostrophe or hyphen-minus), each compared with
+// a copy that is equal (a quarter), differs in one byte at a random place,
+// or is cut short there.
+struct Pairs {
+    Pieces first;
+    std::string second_arena;
+};
+
+Pairs make_pairs(uint64_t seed) {
+    Pairs pairs;
+    pairs.first = cut_pieces(cyrillic_latin_text(1u << 20, seed), 4096, 8, 32, seed);
+    pairs.second_arena = pairs.first.arena;
+    Random random(seed);
+    for (size_t i = 0; i < pairs.first.offset.size(); ++i) {
+        char* second = &pairs.second_arena[pairs.first.offset[i]];
+        uint32_t place = random.below(pairs.first.length[i]);
+        switch (random.below(4)) {
+        case 0: break;
+        case 1: second[place] = static_cast<char>('a' + random.below(26)); break;
+        case 2: second[place] = static_cast<char>(0xE0 + random.below(32)); break;
+        default: second[place] = 0; break;
+        }
+    }
+    return pairs;
+}
+
+void short_pairs(const Context& context, const Pairs& pairs, DWORD flags) {
+    std::string name = std::string("CompareStringA 8-32 byte pairs") + (flags ? " ignorecase" : "");
+    CompareFn tervik = context.api.tervik.CompareStringA;
+    CompareFn system = context.api.system.CompareStringA;
+    if (!context.wanted(name)) return;
+    ByteMap weight;
+    if (!read_weights(tervik, flags, weight)) {
+        context.report.skip(name, "in tervik's order of the single bytes the zero byte is not alone the least");
+        return;
+    }
+    const Pieces& first = pairs.first;
+    auto second = [&](size_t i) { return pairs.second_arena.data() + first.offset[i]; };
+    Agreement agreement;
+    agreement.what = "pairs";
+    agreement.design_note = "the system's linguistic order";
+    for (size_t i = 0; i < first.offset.size(); ++i) {
+        const char* a = first.arena.data() + first.offset[i];
+        int t = tervik(kLocale, flags, a, -1, second(i), -1);
+        int s = system(kLocale, flags, a, -1, second(i), -1);
+        int l = weighted_compare(weight, a, second(i));
+        char where[96];
+        std::snprintf(where, sizeof where, "pair %zu: tervik %d, loop %d", i, t, l);
+        agreement.add(t == s, t == l, where);
+    }
+    agreement.print(name.c_str());
+
+    auto pass = [&](CompareFn compare) {
+        long sum = 0;
+        for (size_t i = 0; i < first.offset.size(); ++i)
+            sum += compare(kLocale, flags, first.arena.data() + first.offset[i], -1, second(i), -1);
+        sink = sink + sum;
+    };
+    Job job;
+    job.row = make_row(name, "Mcall/s", first.offset.size() / 1e6);
+    job.row.want_vs_loop = 0.9;
+    job.tervik = {[&] { pass(tervik); }, {}};
+    job.system = {[&] { pass(system); }, {}};
+    job.loop = {[&] {
+        long sum = 0;
+        for (size_t i = 0; i < first.offset.size(); ++i)
+            sum += weighted_compare(weight, first.arena.data() + first.offset[i], second(i));
+        sink = sink + sum;
+    }, {}};
+    measure(context, job, agreement);
+}
+
 }  // namespace
 
 void run_collate_workloads(const Context& context) {
@@ -97,6 +170,9 @@ void run_collate_workloads(const Context& context) {
     make_words(words, context.settings.quick ? 20000 : 200000, 6);
     sort_words(context, words, 0);
     sort_words(context, words, NORM_IGNORECASE);
+    const Pairs pairs = make_pairs(8);
+    short_pairs(context, pairs, 0);
+    short_pairs(context, pairs, NORM_IGNORECASE);
 }
 
 }  // namespace bench

@@ -1,8 +1,9 @@
 // tervik_bench: each export of tervik.dll against the system function of the
 // same name, on the same inputs, beside the plain loop that does the same job.
 //
-//   tervik_bench [--quick] [WORKLOAD-SUBSTRING]
+//   tervik_bench [--quick] [--csv FILE] [WORKLOAD-SUBSTRING]
 //
+// --csv also writes the rows to FILE, for the chart (bench/chart.gp).
 // Run with the process code pages 1251/866 (under Wine: LC_ALL=ru_RU.UTF-8).
 #include "api.h"
 #include "machine.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kUsage = 2;
 
 int usage() {
-    std::fprintf(stderr, "usage: tervik_bench [--quick] [WORKLOAD-SUBSTRING]\n");
+    std::fprintf(stderr, "usage: tervik_bench [--quick] [--csv FILE] [WORKLOAD-SUBSTRING]\n");
     return kUsage;
 }
 
@@ -30,15 +31,18 @@ void print_machine() {
     std::printf("machine: %s, %lu logical processors%s%s\n", bench::processor_name().c_str(),
                 info.dwNumberOfProcessors, wine.empty() ? "" : ", Wine ", wine.c_str());
     std::printf("process code pages: ANSI %u, OEM %u\n", GetACP(), GetOEMCP());
+    std::printf("instruction set tervik.dll chooses here: %s (each row names the path its export ran)\n",
+                bench::path_up_to(bench::Widest::Avx2).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::Settings settings{7, 0.020, false};
-    std::string filter;
+    std::string filter, csv;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) settings = {3, 0.005, true};
+        else if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) csv = argv[++i];
         else if (argv[i][0] == '-' || !filter.empty()) return usage();
         else filter = argv[i];
     }
@@ -67,5 +71,9 @@ int main(int argc, char** argv) {
 
     report.print_table();
     report.print_summary();
+    if (!csv.empty() && !report.write_csv(csv)) {
+        std::fprintf(stderr, "tervik_bench: cannot write %s\n", csv.c_str());
+        return 1;
+    }
     return report.exit_code();
 }

@@ -55,4 +55,19 @@ void narrow(const uint8_t* reverse, const WCHAR* source, char* target, size_t si
     for (size_t i = 0; i < size; ++i) target[i] = static_cast<char>(reverse[source[i]]);
 }
 
+void widen_string(const uint16_t (&table)[256], const char* source, WCHAR* target) {
+    auto* from = reinterpret_cast<const unsigned char*>(source);
+    for (size_t i = 0;; ++i) {
+        target[i] = table[from[i]];
+        if (from[i] == 0) return;
+    }
+}
+
+void narrow_string(const uint8_t* reverse, const WCHAR* source, char* target) {
+    for (size_t i = 0;; ++i) {
+        target[i] = static_cast<char>(reverse[source[i]]);
+        if (source[i] == 0) return;
+    }
+}
+
 }  // namespace bench

@@ -32,6 +32,9 @@ int copy_entry(const char* entry, char* buffer, int capacity);
 // Conversions: one lookup per character.
 void widen(const uint16_t (&table)[256], const char* source, WCHAR* target, size_t size);
 void narrow(const uint8_t* reverse /* 65536 */, const WCHAR* source, char* target, size_t size);
+// Up to and including the zero.
+void widen_string(const uint16_t (&table)[256], const char* source, WCHAR* target);
+void narrow_string(const uint8_t* reverse /* 65536 */, const WCHAR* source, char* target);
 
 }  // namespace bench
 

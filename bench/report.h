@@ -29,8 +29,11 @@ struct Row {
     double units_per_pass = 0; // in the unit, per pass
     // Seconds per pass; 0 where the contender is absent.
     double tervik = 0, system = 0, loop = 0, copy = 0;
+    double copy_mbytes = 0;    // bytes memcpy moves per pass, in millions
     double want_vs_system = 1.0;
     double want_vs_loop = 0;   // 0: no figure against the loop
+    double want_vs_copy = 0;   // characters per memcpy byte; 0: no figure
+    std::string path;          // the instruction set tervik's code ran
     std::string differences;   // by design, e.g. "24/256 bytes"
     bool unexpected = false;   // tervik disagreed where it should not
 };
@@ -43,6 +46,9 @@ public:
     void skip(const std::string& workload, const std::string& reason);
     void print_table() const;
     void print_summary() const;
+    // The rows as comma-separated values, one line each after a header;
+    // false when the file cannot be written.
+    bool write_csv(const std::string& file) const;
     // 1 when tervik disagreed with the system where it should not, else 0; a
     // figure missed is reported, not failed, as one run on a noisy machine
     // proves little.

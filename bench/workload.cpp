@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "instruction_set.h"
+
 namespace bench {
 
 volatile long sink;
@@ -40,6 +42,14 @@ const char* all_bytes() {
     return bytes;
 }
 
+std::string path_up_to(Widest widest) {
+    using langfunc::InstructionSet;
+    const InstructionSet supported = langfunc::SupportedInstructionSet();
+    if (widest == Widest::Avx2 && supported >= InstructionSet::Avx2) return "avx2";
+    if (widest != Widest::Scalar && supported >= InstructionSet::Sse2) return "sse2";
+    return "scalar";
+}
+
 std::string mib(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 void measure(const Context& context, Job& job, const Agreement& agreement) {
@@ -52,6 +62,7 @@ void measure(const Context& context, Job& job, const Agreement& agreement) {
     size_t next = 2;
     if (job.loop.run) job.row.loop = seconds[next++];
     if (job.copy.run) job.row.copy = seconds[next++];
+    if (job.row.path.empty()) job.row.path = path_up_to(Widest::Scalar);
     if (agreement.by_design)
         job.row.differences = std::to_string(agreement.by_design) + "/" + std::to_string(agreement.compared) + " " + agreement.what;
     job.row.unexpected = agreement.unexpected != 0;

@@ -55,6 +55,13 @@ void run_codepage_workloads(const Context& context);
 
 std::string mib(size_t bytes);  // "16 MiB"
 
+// The widest instruction set an export's code is built for.
+enum class Widest { Scalar, Sse2, Avx2 };
+
+// The path tervik.dll runs for such code on this CPU: it chooses by CPUID
+// and XGETBV, from the same source that is compiled into the benchmark.
+std::string path_up_to(Widest widest);
+
 }  // namespace bench
 
 #endif
