@@ -48,7 +48,8 @@ demo: build
 bench: deps
 	@$(call configure,$(WIN),$(WIN_OPTIONS))
 	@cmake --build $(WIN) --target tervik_bench -j $(JOBS)
-	@LC_ALL=ru_RU.UTF-8 $(WIN)/wine-run $(WIN)/bin/tervik_bench.exe $(BENCH_ARGS)
+	@LC_ALL=ru_RU.UTF-8 $(WIN)/wine-run $(WIN)/bin/tervik_bench.exe --csv $(WIN)/bench.csv $(BENCH_ARGS)
+	@gnuplot -e "csv='$(WIN)/bench.csv'; out='$(WIN)/bench.svg'" bench/chart.gp && echo "rows: $(WIN)/bench.csv, chart: $(WIN)/bench.svg"
 
 fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)

@@ -2,8 +2,9 @@
 # Installs what the build and the tests need and this machine lacks:
 # CMake, the native compiler, mingw-w64 for i686, 32-bit Wine, GoogleTest's
 # sources, clang with libFuzzer, lld-link (a Microsoft-style linker for the
-# tervik.lib test), zip.  Uses apt-get as root, through sudo
-# otherwise, and names the packages when neither is possible.
+# tervik.lib test), zip, gnuplot for the benchmark's chart.  Uses apt-get as
+# root, through sudo otherwise, and names the packages when neither is
+# possible.
 set -euo pipefail
 
 missing=()
@@ -27,6 +28,7 @@ need libclang-rt-dev            installed libclang-rt-dev
 need llvm                       command -v llvm-dlltool
 need lld                        command -v lld-link
 need zip                        command -v zip
+need gnuplot-nox                command -v gnuplot
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
