@@ -49,13 +49,6 @@ LANGFUNC_SSE2 inline bool all_ascii(__m128i block)
     return _mm_movemask_epi8(block) == 0;
 }
 
-LANGFUNC_SSE2 inline void widen16(__m128i block, const uint8_t* src, WCHAR* dst)
-{
-    if (all_ascii(block)) return widen_ascii(block, dst);
-    widen8(src, dst);
-    widen8(src + 8, dst + 8);
-}
-
 // Four bytes through the table, stored as one 64-bit word.
 LANGFUNC_SSE2 inline void widen4(const uint8_t* src, WCHAR* dst)
 {
@@ -102,33 +95,14 @@ LANGFUNC_SSE2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
     if (i < n) widen8(src + n - 8, dst + n - 8);
 }
 
-// Short sources are converted block by block as their zero is sought, in
-// blocks of 16 bytes that stay within their page: each is read once, and
-// the last is the 16 bytes that end at the zero.  Beyond a few blocks the
-// zero is sought first and the units converted in the long blocks of
-// convert_counted.  Returns the units stored.
-constexpr int kFusedBytes = 64;
-
-LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+// A short source's zero is found at one look, and its units then converted
+// as counted ones, while its bytes are still in the nearest cache.  Returns
+// the units stored.
+LANGFUNC_SSE2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
-    int i = 0;
-    for (; capacity - i >= 16 && i < kFusedBytes && langfunc::within_one_page(src + i, 16); i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
-        if (zeros != 0) {
-            const int n = i + __builtin_ctz(zeros) + 1;
-            if (n < 16) {
-                convert_counted(src, dst, n);
-            } else {
-                const int last = n - 16;
-                widen16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + last)), src + last, dst + last);
-            }
-            return n;
-        }
-        widen16(block, src + i, dst + i);
-    }
-    const int n = i + langfunc::sse2::terminated_length(src + i, capacity - i);
-    convert_counted(src + i, dst + i, n - i);
+    int n = langfunc::sse2::short_terminated_length(src, capacity);
+    if (n == 0) n = langfunc::sse2::terminated_length(src, capacity);
+    convert_counted(src, dst, n);
     return n;
 }
 

@@ -53,6 +53,40 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int terminated_length(const Element* s
     return count;
 }
 
+// The zero lanes of the 16 elements at `src`, one bit each, in order.
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline unsigned zero_lanes_of_16(const uint8_t* src)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    return static_cast<unsigned>(_mm_movemask_epi8(zero_elements(block, src)));
+}
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline unsigned zero_lanes_of_16(const uint16_t* src)
+{
+    const auto* blocks = reinterpret_cast<const __m128i*>(src);
+    const __m128i low = zero_elements(_mm_loadu_si128(blocks), src);
+    const __m128i high = zero_elements(_mm_loadu_si128(blocks + 1), src);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+
+// terminated_length for short sources: the first 64 elements are read at
+// once, when they lie in one page, so that the count comes from one look
+// instead of a branch on each block.  0 when the zero lies further on, or
+// the 64 elements would cross into another page.
+inline constexpr int kShortSource = 64;
+
+template <typename Element>
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline int short_terminated_length(const Element* src, int limit)
+{
+    if (!within_one_page(src, kShortSource * sizeof(Element))) return 0;
+    const uint32_t low = zero_lanes_of_16(src) | zero_lanes_of_16(src + 16) << 16;
+    const uint32_t high = zero_lanes_of_16(src + 32) | zero_lanes_of_16(src + 48) << 16;
+    int count = 0;
+    if (low != 0) count = __builtin_ctz(low) + 1;
+    else if (high != 0) count = 32 + __builtin_ctz(high) + 1;
+    else if (limit > kShortSource) return 0;
+    else return limit;
+    return count < limit ? count : limit;
+}
+
 }  // namespace sse2
 
 template <typename Element>

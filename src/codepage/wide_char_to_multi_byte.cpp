@@ -180,27 +180,22 @@ LANGFUNC_SSE2 inline void fetch_ahead(const WCHAR* src, int left)
     for (int k = 0; k < kChunk; k += 32) _mm_prefetch(reinterpret_cast<const char*>(src + kAhead + k), _MM_HINT_T0);
 }
 
-// Eight units to their bytes, stored as one 64-bit word: packed when all are
-// below 0x80, else through the index.
-LANGFUNC_SSE2 inline void narrow8(const ReverseLookup& lookup, __m128i units, const WCHAR* src, uint8_t* dst,
-                                  uint8_t default_byte, bool& missed)
-{
-    __m128i bytes;
-    if (all_ascii(units)) {
-        bytes = _mm_packus_epi16(units, units);
-    } else {
-        bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src))),
-                                   _mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src + 4))));
-        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()))) & 0xFF;
-        if (zeros != 0) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, missed);
-    }
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), bytes);
-}
-
+// Eight units to their bytes through the index, stored as one 64-bit word;
+// in short text a choice by the units (ASCII or not) would be mispredicted
+// too often to pay.  An entry 0 of a unit U+0000 (a terminator) is its
+// byte and needs no settling.
 LANGFUNC_SSE2 inline void narrow8(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, uint8_t default_byte,
                                   bool& missed)
 {
-    narrow8(lookup, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), src, dst, default_byte, missed);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src))),
+                                       _mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src + 4))));
+    const __m128i zero_entries = _mm_andnot_si128(_mm_packs_epi16(_mm_cmpeq_epi16(units, zero), zero),
+                                                  _mm_cmpeq_epi8(bytes, zero));
+    const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(zero_entries)) & 0xFF;
+    if (zeros != 0) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, missed);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), bytes);
 }
 
 // Fewer than 64 units, in blocks of 8; the units that fill no block are
@@ -250,33 +245,16 @@ LANGFUNC_SSE2 bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src
     return missed || encoder.used_default();
 }
 
-// Short sources are converted block by block as their zero is sought, in
-// blocks of 8 units that stay within their page: each is read once, and the
-// last is the 8 units that end at the zero.  Beyond a few blocks the zero is
-// sought first and the units converted by convert_indexed.  Returns the
+// A short source's zero is found at one look, and its units then converted
+// as counted ones, while they are still in the nearest cache.  Returns the
 // units stored.
-constexpr int kFusedUnits = 32;
-
-LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int convert_terminated(const ReverseLookup& lookup, const WCHAR* src,
-                                                                uint8_t* dst, int capacity, uint8_t default_byte,
-                                                                bool& missed)
+LANGFUNC_SSE2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
+                                     uint8_t default_byte, bool& missed)
 {
-    int i = 0;
-    for (; capacity - i >= 8 && i < kFusedUnits && langfunc::within_one_page(src + i, 16); i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_setzero_si128())));
-        if (zeros != 0) {
-            const int n = i + __builtin_ctz(zeros) / 2 + 1;
-            if (n < 8)
-                missed |= convert_short(lookup, src, dst, n, default_byte);
-            else
-                narrow8(lookup, src + n - 8, dst + n - 8, default_byte, missed);
-            return n;
-        }
-        narrow8(lookup, units, src + i, dst + i, default_byte, missed);
-    }
-    const int n = i + langfunc::sse2::terminated_length(reinterpret_cast<const uint16_t*>(src + i), capacity - i);
-    missed |= convert_indexed(lookup, src + i, dst + i, n - i, default_byte);
+    const auto* units = reinterpret_cast<const uint16_t*>(src);
+    int n = langfunc::sse2::short_terminated_length(units, capacity);
+    if (n == 0) n = langfunc::sse2::terminated_length(units, capacity);
+    missed = convert_indexed(lookup, src, dst, n, default_byte);
     return n;
 }
 
