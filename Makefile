@@ -1,8 +1,8 @@
 # tervik: the language module and everything around it.
 #   make          build and leave the release files in dist/
-#   make test     every test: the real DLL under Wine, the native build under sanitizers
+#   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
-#   make bench    the benchmark against the system functions (under Wine)
+#   make bench    the benchmark against the system functions (under Wine), 32-bit then x64
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
 #   make soak     the long thread and load/unload runs
 #   make reproducible  two builds of the release in other folders: same bytes
@@ -10,6 +10,7 @@
 
 SHELL       := /bin/bash
 WIN         := build/win
+WIN64       := build/win64
 NATIVE      := build/native
 FUZZ        := build/fuzz
 JOBS        ?= $(shell nproc)
@@ -18,6 +19,7 @@ FUZZ_SECONDS ?= 60
 # configure TREE, OPTIONS: makes or refreshes the build tree TREE, quietly.
 configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
 WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
 .PHONY: all deps build native dist test demo bench fuzz fuzz-build soak reproducible clean
 
@@ -28,34 +30,43 @@ deps:
 
 build: deps
 	@$(call configure,$(WIN),$(WIN_OPTIONS))
+	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
 	@cmake --build $(WIN) -j $(JOBS)
+	@cmake --build $(WIN64) -j $(JOBS)
 
 native: deps
 	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON)
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 dist: build
-	@scripts/make-dist.sh $(WIN) dist
+	@scripts/make-dist.sh $(WIN) $(WIN64) dist
 
 test: build native
-	@scripts/run-tests.sh $(WIN) $(NATIVE) $(FUZZ)
+	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ)
 
 demo: build
 	@scripts/demo.sh $(WIN)
 
-# Builds only the DLL and the benchmark; LC_ALL gives Wine's process the code
-# pages 1251/866 of tervik's byte tables.
+# Builds only the DLLs and the benchmarks, and runs the 32-bit one against
+# 32-bit Wine's functions, then the x64 one against 64-bit Wine's; LC_ALL
+# gives Wine's processes the code pages 1251/866 of tervik's byte tables.
 bench: deps
 	@$(call configure,$(WIN),$(WIN_OPTIONS))
+	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
 	@cmake --build $(WIN) --target tervik_bench -j $(JOBS)
-	@LC_ALL=ru_RU.UTF-8 $(WIN)/wine-run $(WIN)/bin/tervik_bench.exe --csv $(WIN)/bench.csv $(BENCH_ARGS)
-	@gnuplot -e "csv='$(WIN)/bench.csv'; out='$(WIN)/bench.svg'" bench/chart.gp && echo "rows: $(WIN)/bench.csv, chart: $(WIN)/bench.svg"
+	@cmake --build $(WIN64) --target tervik_bench -j $(JOBS)
+	@for tree in $(WIN) $(WIN64); do \
+	    echo "== $$tree: tervik.dll against the Wine functions of its bitness"; \
+	    LC_ALL=ru_RU.UTF-8 $$tree/wine-run $$tree/bin/tervik_bench.exe --csv $$tree/bench.csv $(BENCH_ARGS) || exit 1; \
+	    gnuplot -e "csv='$$tree/bench.csv'; out='$$tree/bench.svg'" bench/chart.gp && \
+	        echo "rows: $$tree/bench.csv, chart: $$tree/bench.svg" || exit 1; \
+	done
 
 fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 soak: build
-	@scripts/run-soak.sh $(WIN)
+	@scripts/run-soak.sh $(WIN) && scripts/run-soak.sh $(WIN64)
 
 reproducible: deps
 	@scripts/check-reproducible.sh

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and this machine lacks:
-# CMake, the native compiler, mingw-w64 for i686, 32-bit Wine, GoogleTest's
-# sources, clang with libFuzzer, lld-link (a Microsoft-style linker for the
-# tervik.lib test), zip, gnuplot for the benchmark's chart.  Uses apt-get as
-# root, through sudo otherwise, and names the packages when neither is
-# possible.
+# CMake, the native compiler, mingw-w64 for i686 and x86_64, 32-bit and
+# 64-bit Wine, GoogleTest's sources, clang with libFuzzer, lld-link (a
+# Microsoft-style linker for the tervik.lib test), zip, gnuplot for the
+# benchmark's chart.  Uses apt-get as root, through sudo otherwise, and names
+# the packages when neither is possible.
 set -euo pipefail
 
 missing=()
@@ -20,8 +20,12 @@ need g++                        command -v g++
 need g++-mingw-w64-i686-posix   command -v i686-w64-mingw32-g++-posix
 need mingw-w64-i686-dev         installed mingw-w64-i686-dev
 need binutils-mingw-w64-i686    command -v i686-w64-mingw32-dlltool
+need g++-mingw-w64-x86-64-posix command -v x86_64-w64-mingw32-g++-posix
+need mingw-w64-x86-64-dev       installed mingw-w64-x86-64-dev
+need binutils-mingw-w64-x86-64  command -v x86_64-w64-mingw32-dlltool
 need wine                       command -v wine
 need wine32:i386                installed wine32:i386
+need wine64                     installed wine64
 need googletest                 test -f /usr/src/googletest/CMakeLists.txt
 need clang                      command -v clang++
 need libclang-rt-dev            installed libclang-rt-dev

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Leaves the release of a Windows build tree in a dist folder: the DLL, the
-# host tool, both import libraries, the headers, the export definition, the
-# README with its docs/ pages, the license and the C example, and a zip of
-# them named with the version, e.g. dist/tervik-1.0.0-win32.zip.
-#   scripts/make-dist.sh BUILD_TREE DIST
+# Leaves the release of the Windows build trees in a dist folder: the 32-bit
+# DLL, host tool and both import libraries, the headers, the export
+# definition, the README with its docs/ pages, the license and the C example,
+# with the x64 DLL, tool and import libraries in x64/, and a zip of them named
+# with the version, e.g. dist/tervik-1.0.0-win32.zip.
+#   scripts/make-dist.sh WIN_TREE WIN64_TREE DIST
 set -euo pipefail
 cd "$(dirname "$0")/.."
-win=${1:?usage: make-dist.sh BUILD_TREE DIST} dist=${2:?usage: make-dist.sh BUILD_TREE DIST}
+usage="usage: make-dist.sh WIN_TREE WIN64_TREE DIST"
+win=${1:?$usage} win64=${2:?$usage} dist=${3:?$usage}
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
 [ -n "$version" ] || { echo "make-dist: no project version in $win/CMakeCache.txt" >&2; exit 1; }
@@ -18,7 +20,11 @@ files=(
     src/module/langfunc.h src/module/types.h src/module/tervik.def
     examples/host.c README.md LICENSE
 )
-for f in "${files[@]}"; do
+x64_files=(
+    "$win64/bin/tervik.dll" "$win64/bin/tervik.exe"
+    "$win64/lib/libtervik.dll.a" "$win64/lib/tervik.lib"
+)
+for f in "${files[@]}" "${x64_files[@]}"; do
     [ -f "$f" ] || { echo "make-dist: missing $f (build first: make build)" >&2; exit 1; }
 done
 
@@ -26,11 +32,14 @@ done
 # previous release in place.
 stage=$(mktemp -d "${dist%/}.tmp.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-cp "${files[@]}" "$stage/"
-cp -r docs "$stage/"
-mkdir "$stage/$name"
-cp "${files[@]}" "$stage/$name/"
-cp -r docs "$stage/$name/"
+place() { # place DIR: the release's files in DIR
+    mkdir -p "$1/x64"
+    cp "${files[@]}" "$1/"
+    cp -r docs "$1/"
+    cp "${x64_files[@]}" "$1/x64/"
+}
+place "$stage"
+place "$stage/$name"
 # The zip is the same bytes from every build of the same commit: its entries
 # in sorted order, each with mode 644 (755 for folders) and the time of the
 # last commit (SOURCE_DATE_EPOCH, if set, instead), in UTC.

@@ -1,12 +1,14 @@
-// Every export of tervik.dll with benign arguments, one 32-bit slot each, and
-// the answer in EAX that they give: for tests that call the exports through a
-// probe of the calling convention or of the caller's state.  32-bit only.
+// Every export of tervik.dll with benign arguments and the answer that they
+// give, and a way to call an export through the probe of this build's
+// bitness (stdcall_probe on x86, x64_probe on x64), for tests of the calling
+// convention and of the caller's state.
 #ifndef TERVIK_EXPORT_CALLS_H
 #define TERVIK_EXPORT_CALLS_H
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tervik_test {
@@ -18,18 +20,24 @@ inline WCHAR scratch_w[64];          // wide destination
 inline const WCHAR wide_source[] = {L'a', L'b', 0};
 inline BOOL used_default = 0x55;
 
+// One argument or result: a 32-bit stack slot and EAX on x86, a 64-bit
+// register on x64.
+using Word = std::uintptr_t;
+
+constexpr Word kTrue = 0xFFFFFFFF;  // the module's BOOL true, in EAX
+constexpr Word kDwordBits = 0xFFFFFFFF;
+constexpr Word kLangIdBits = 0xFFFF;
+constexpr Word kWholeRegister = ~Word{0};  // pointers, and the characters CharUpperA/CharLowerA give
+
 struct Export {
     const char* name;
     WORD ordinal;
-    std::vector<std::uint32_t> args;  // benign arguments, one 32-bit slot each
-    std::uint32_t result;             // EAX for those arguments
-    std::uint32_t result_mask = 0xFFFFFFFF;
+    std::vector<Word> args;  // benign arguments
+    Word result;             // the result for those arguments
+    Word result_mask = kDwordBits;
 };
 
-constexpr std::uint32_t kTrue = 0xFFFFFFFF;  // the module's BOOL true
-constexpr std::uint32_t kLangIdBits = 0xFFFF;
-
-inline std::uint32_t address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+inline Word address(const void* p) { return reinterpret_cast<Word>(p); }
 
 inline const std::vector<Export>& exports()
 {
@@ -48,11 +56,11 @@ inline const std::vector<Export>& exports()
         {"GetLocaleInfoA", 11, {0x0427, 0x02, address(scratch_b), sizeof scratch_b}, 11},
         {"CompareStringA", 12, {0x0427, 0, address("a"), 0xFFFFFFFF, address("b"), 0xFFFFFFFF}, 1},
         {"CharUpperBuffA", 13, {address(scratch_c), 3}, 3},
-        {"CharUpperA", 14, {0xE0}, 0xC0},
+        {"CharUpperA", 14, {0xE0}, 0xC0, kWholeRegister},
         {"CharToOemBuffA", 15, {address(scratch_a), address(scratch_b), 3}, kTrue},
         {"CharToOemA", 16, {address(scratch_a), address(scratch_b)}, kTrue},
         {"CharLowerBuffA", 17, {address(scratch_c), 3}, 3},
-        {"CharLowerA", 18, {'A'}, 'a'},
+        {"CharLowerA", 18, {'A'}, 'a', kWholeRegister},
     };
     return table;
 }
@@ -78,10 +86,10 @@ inline const std::vector<Export>& long_calls()
             long_units[i] = i % 7 == 0 ? 0x0410 : static_cast<WCHAR>(1 + i % 255);
         }
         long_later[kLongUnits] = static_cast<char>(long_later[kLongUnits] + 1);
-        const std::uint32_t text = address(long_text + 1), twin = address(long_twin + 1);
-        const std::uint32_t later = address(long_later + 1), mapped = address(long_mapped + 1);
-        const std::uint32_t bytes = address(long_bytes + 1), wide = address(long_wide + 1);
-        const std::uint32_t units = address(long_units + 1), n = kLongUnits, terminated = 0xFFFFFFFF;
+        const Word text = address(long_text + 1), twin = address(long_twin + 1);
+        const Word later = address(long_later + 1), mapped = address(long_mapped + 1);
+        const Word bytes = address(long_bytes + 1), wide = address(long_wide + 1);
+        const Word units = address(long_units + 1), n = kLongUnits, terminated = 0xFFFFFFFF;
         return std::vector<Export>{
             {"MultiByteToWideChar", 1, {1257, 0, text, n, wide, n}, n},
             {"MultiByteToWideChar", 1, {1257, 0, text, terminated, wide, n + 1}, n + 1},
@@ -92,15 +100,23 @@ inline const std::vector<Export>& long_calls()
             {"CompareStringA", 12, {0x0427, 0, text, n, twin, n}, 2},
             {"CompareStringA", 12, {0x0427, NORM_IGNORECASE, text, terminated, later, terminated}, 1},
             {"CharUpperBuffA", 13, {mapped, n}, n},
-            {"CharUpperA", 14, {mapped}, mapped},
+            {"CharUpperA", 14, {mapped}, mapped, kWholeRegister},
             {"CharToOemBuffA", 15, {text, bytes, n}, kTrue},
             {"CharToOemA", 16, {text, bytes}, kTrue},
             {"CharLowerBuffA", 17, {mapped, n}, n},
-            {"CharLowerA", 18, {mapped}, mapped},
+            {"CharLowerA", 18, {mapped}, mapped, kWholeRegister},
         };
     }();
     return table;
 }
+
+struct ExportCall {
+    Word value;          // EAX on x86, RAX whole on x64
+    std::string broken;  // how the callee broke the calling convention; empty when it kept it
+};
+
+// Calls `function` as a caller of this bitness does.
+ExportCall call_export(const void* function, const std::vector<Word>& args);
 
 }  // namespace tervik_test
 

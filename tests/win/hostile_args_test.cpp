@@ -23,14 +23,23 @@
 #include "expected_locale.h"
 #include "guarded_buffer.h"
 #include "langfunc.h"
-#include "stdcall_probe.h"
+#include "export_calls.h"
 
 using tervik_test::GuardedBuffer;
+using tervik_test::Word;
 
 namespace {
 
 constexpr int kHostileNonPositive[] = {0, -1, -2, INT_MIN};
 constexpr DWORD kHostileLengths[] = {0, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
+// What a caller may leave above the low 8 bits of a character argument: the
+// rest of the 32-bit slot on x86, the rest of the 64-bit register on x64.
+constexpr Word kCharacterJunk[] = {
+    0x100, 0xFFFFFF00u, 0x12345600u, 0x80000000u,
+#if defined(__x86_64__)
+    0xFFFFFFFFFFFFFF00u, 0x1234567800000000u, 0x8000000000000000u, 0x0000000100000000u,
+#endif
+};
 
 struct Case {
     std::string name;           // a test name: letters, digits and underscores
@@ -67,7 +76,7 @@ struct GuardedText {
     GuardedBuffer buffer;
 };
 
-std::uint32_t address(const void* p) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)); }
+Word address(const void* p) { return reinterpret_cast<Word>(p); }
 
 // UTF-16 code units that end at a no-access page.  When `unaligned` they
 // start at an odd address: the page boundary is even, so one spare byte then
@@ -84,10 +93,10 @@ struct GuardedUnits {
     GuardedBuffer buffer;
 };
 
-std::string hex(std::uint32_t v)
+std::string hex(std::uint64_t v)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(v));
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(v));
     return text;
 }
 
@@ -144,7 +153,7 @@ void add_case_mapping(std::vector<Case>& cases)
         EXPECT_EQ(std::memcmp(b.data(), "a\0b\xE0\xFF", 5), 0);
     }});
     // Arguments below 0x100 are characters: no memory is touched.
-    struct Mapped { std::uint32_t c, up, down; };
+    struct Mapped { Word c, up, down; };
     for (const Mapped m : {Mapped{0x00, 0x00, 0x00}, Mapped{0x61, 0x41, 0x61}, Mapped{0xE0, 0xC0, 0xE0},
                            Mapped{0xA3, 0xA3, 0xBC}, Mapped{0xFF, 0xDF, 0xFF}, Mapped{0xB5, 0xB5, 0xB5}}) {
         cases.push_back({"CharUpperA_CharLowerA_character_" + hex(m.c), [=] {
@@ -171,19 +180,62 @@ void add_case_mapping(std::vector<Case>& cases)
     for (const auto& [name, fn] : classes) {
         cases.push_back({std::string(name) + "_high_bits_ignored", [name = name, fn = fn] {
             ASSERT_NE(fn, nullptr) << name;
-            for (std::uint32_t c = 0; c < 256; ++c) {
-                const std::uint32_t plain = tervik_test::probe_stdcall(reinterpret_cast<const void*>(fn), &c, 1).value;
-                ASSERT_TRUE(plain == 0 || plain == 0xFFFFFFFFu) << hex(c);
-                for (std::uint32_t junk : {0x100u, 0xFFFFFF00u, 0x12345600u, 0x80000000u}) {
-                    const std::uint32_t arg = c | junk;
-                    const auto r = tervik_test::probe_stdcall(reinterpret_cast<const void*>(fn), &arg, 1);
-                    ASSERT_EQ(r.value, plain) << hex(arg);
-                    ASSERT_EQ(r.stack_moved, 0) << hex(arg);
+            for (Word c = 0; c < 256; ++c) {
+                const auto plain = tervik_test::call_export(reinterpret_cast<const void*>(fn), {c});
+                ASSERT_TRUE(std::uint32_t(plain.value) == 0 || std::uint32_t(plain.value) == 0xFFFFFFFFu) << hex(c);
+                for (Word junk : kCharacterJunk) {
+                    const Word arg = c | junk;
+                    const auto r = tervik_test::call_export(reinterpret_cast<const void*>(fn), {arg});
+                    ASSERT_EQ(std::uint32_t(r.value), std::uint32_t(plain.value)) << hex(arg);
+                    ASSERT_EQ(r.broken, "") << hex(arg);
                 }
             }
         }});
     }
 }
+
+#if defined(__x86_64__)
+// A read-write page at a multiple of 4 GiB, with only reserved (no-access)
+// memory below it: its addresses have low 32 bits below 0x100, like
+// characters.
+char* page_at_4_gib()
+{
+    static char* page = [] {
+        constexpr Word kGranularity = 0x10000;  // of reservations
+        for (Word high = 1; high < 64; ++high) {
+            void* region = VirtualAlloc(reinterpret_cast<void*>((high << 32) - kGranularity), 2 * kGranularity,
+                                        MEM_RESERVE, PAGE_NOACCESS);
+            if (!region) continue;
+            return static_cast<char*>(VirtualAlloc(reinterpret_cast<void*>(high << 32), 4096, MEM_COMMIT, PAGE_READWRITE));
+        }
+        return static_cast<char*>(nullptr);
+    }();
+    return page;
+}
+
+// On x64 CharUpperA/CharLowerA decide on the whole 64-bit value: with any bit
+// above 31 set it is an address, whatever its low 32 bits say.
+void add_full_width_addresses(std::vector<Case>& cases)
+{
+    struct Mapped { const char* text; const char* upper; const char* lower; };
+    for (Word offset : {0x0u, 0x41u, 0xFFu}) {
+        for (const Mapped m : {Mapped{"", "", ""}, Mapped{"a\xE0", "A\xC0", "a\xE0"},
+                               Mapped{"Ab\xE0\xA8z", "AB\xC0\xA8Z", "ab\xE0\xB8z"}}) {
+            cases.push_back({"CharUpperA_CharLowerA_string_at_4_GiB_plus_" + hex(offset) + "_" + text_name(m.text), [=] {
+                char* page = page_at_4_gib();
+                ASSERT_NE(page, nullptr) << "no free page at a multiple of 4 GiB";
+                char* s = page + offset;
+                ASSERT_LT(address(s) & 0xFFFFFFFFu, 0x100u);
+                std::strcpy(s, m.text);
+                EXPECT_EQ(CharUpperA(s), s);
+                EXPECT_STREQ(s, m.upper);
+                EXPECT_EQ(CharLowerA(s), s);
+                EXPECT_STREQ(s, m.lower);
+            }});
+        }
+    }
+}
+#endif
 
 // --- ANSI/OEM translation ---------------------------------------------------------
 
@@ -477,6 +529,9 @@ std::vector<Case> all_cases()
     add_to_wide(cases);
     add_to_bytes(cases);
     add_identity(cases);
+#if defined(__x86_64__)
+    add_full_width_addresses(cases);
+#endif
     return cases;
 }
 

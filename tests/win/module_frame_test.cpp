@@ -1,5 +1,6 @@
-// The module frame on the real loader: the export directory, the import
-// directory, the entry point and the stdcall discipline of every export.
+// The module frame on the real loader: the PE header, the export directory,
+// the import directory, the entry point and the calling convention of every
+// export (stdcall on x86, the x64 convention's callee-saved state on x64).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,13 +14,15 @@
 #include "export_calls.h"
 #include "langfunc.h"
 #include "pe_image.h"
-#include "stdcall_probe.h"
 
 using tervik_test::address;
+using tervik_test::call_export;
+using tervik_test::ExportCall;
 using tervik_test::exports;
+using tervik_test::kDwordBits;
 using tervik_test::kTrue;
-using tervik_test::probe_stdcall;
 using tervik_test::used_default;
+using tervik_test::Word;
 
 namespace {
 
@@ -37,6 +40,21 @@ protected:
     HMODULE module = nullptr;
     std::unique_ptr<pe::Image> image;
 };
+
+TEST_F(ModuleFrame, HeaderIsOfThisBitness)
+{
+#if defined(__x86_64__)
+    EXPECT_EQ(image->machine(), pe::kMachineAmd64);
+    EXPECT_TRUE(image->pe32_plus());
+    // x64 unwinds through a frame only by the exception directory (.pdata).
+    constexpr unsigned kExceptionDirectory = 3;
+    EXPECT_NE(image->directory(kExceptionDirectory).size, 0u);
+#else
+    EXPECT_EQ(image->machine(), pe::kMachineI386);
+    EXPECT_FALSE(image->pe32_plus());
+#endif
+    EXPECT_TRUE(image->characteristics() & pe::kFileDll);
+}
 
 TEST_F(ModuleFrame, ExportDirectoryNamesTheModuleAndPinsEveryNameToItsOrdinal)
 {
@@ -111,38 +129,50 @@ TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndWindows2000HasEveryOne)
     EXPECT_EQ(image->directory(pe::kTlsDirectory).rva, 0u) << "no thread-local storage";
 }
 
-TEST_F(ModuleFrame, HeaderNamesWindows2000AndAsksForRelocationNxAndNoSeh)
+// The oldest Windows of the bitness: 2000 (5.0) for x86, whose DLL installs
+// no exception handler; 5.2 for x64, the first x64 Windows, where handlers
+// are found through the unwind table instead.
+TEST_F(ModuleFrame, HeaderNamesTheOldestWindowsAndAsksForRelocationNxAndNoSeh)
 {
+#if defined(__x86_64__)
+    constexpr std::uint16_t kMinor = 2;
+#else
+    constexpr std::uint16_t kMinor = 0;
+#endif
     EXPECT_EQ(image->os_version().major, 5);
-    EXPECT_EQ(image->os_version().minor, 0);
+    EXPECT_EQ(image->os_version().minor, kMinor);
     EXPECT_EQ(image->subsystem_version().major, 5);
-    EXPECT_EQ(image->subsystem_version().minor, 0);
+    EXPECT_EQ(image->subsystem_version().minor, kMinor);
     const WORD flags = image->dll_characteristics();
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+#if !defined(__x86_64__)
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NO_SEH);
+#endif
     EXPECT_NE(image->directory(pe::kRelocationDirectory).size, 0u) << "relocatable needs relocations";
 }
 
-TEST_F(ModuleFrame, EveryExportRemovesExactlyItsArgumentBytesAndAnswersInEax)
+// The long calls run the exports' vector loops, which use the most registers.
+TEST_F(ModuleFrame, EveryExportKeepsTheCallingConventionAndAnswersInItsRegister)
 {
-    for (const auto& e : exports()) {
-        auto result = probe_stdcall(reinterpret_cast<const void*>(GetProcAddress(module, e.name)),
-                                    e.args.data(), static_cast<std::uint32_t>(e.args.size()));
-        EXPECT_EQ(result.stack_moved, 0) << e.name << " with " << e.args.size() * 4 << " argument bytes";
-        EXPECT_EQ(result.value & e.result_mask, e.result) << e.name;
+    for (const auto* calls : {&exports(), &tervik_test::long_calls()}) {
+        for (const auto& e : *calls) {
+            const ExportCall c = call_export(reinterpret_cast<const void*>(GetProcAddress(module, e.name)), e.args);
+            EXPECT_EQ(c.broken, "") << e.name << " with " << e.args.size() << " arguments";
+            EXPECT_EQ(c.value & e.result_mask, e.result) << e.name << " with " << e.args.size() << " arguments";
+        }
     }
     EXPECT_EQ(static_cast<std::uint32_t>(used_default), 0u);
 }
 
 TEST_F(ModuleFrame, TrueIsAllBitsSetAndFalseIsZero)
 {
-    auto call = [&](const char* name, std::uint32_t c) {
-        return probe_stdcall(reinterpret_cast<const void*>(GetProcAddress(module, name)), &c, 1).value;
+    auto call = [&](const char* name, Word c) {
+        return call_export(reinterpret_cast<const void*>(GetProcAddress(module, name)), {c}).value & kDwordBits;
     };
     for (const char* name : {"IsCharAlphaA", "IsCharUpperA", "IsCharLowerA"}) {
         EXPECT_EQ(call(name, '1'), 0u) << name;
-        const std::uint32_t truth = call(name, std::string(name) == "IsCharLowerA" ? 'z' : 'Z');
+        const Word truth = call(name, std::string(name) == "IsCharLowerA" ? 'z' : 'Z');
         EXPECT_EQ(truth, kTrue) << name;
         EXPECT_NE(truth, 1u) << name;
     }
@@ -158,11 +188,10 @@ TEST_F(ModuleFrame, EntryPointReturnsOneForEveryNotification)
     // Process attach and detach already went through the loader in SetUp and
     // TearDown of every test; here the entry is called directly as well.
     const void* entry = reinterpret_cast<const unsigned char*>(module) + image->entry_point();
-    for (std::uint32_t reason : {DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_ATTACH, DLL_PROCESS_DETACH}) {
-        const std::uint32_t args[] = {address(module), reason, 0};
-        auto result = probe_stdcall(entry, args, 3);
-        EXPECT_EQ(result.value, 1u) << "reason " << reason;
-        EXPECT_EQ(result.stack_moved, 0) << "reason " << reason;
+    for (Word reason : {DLL_THREAD_ATTACH, DLL_THREAD_DETACH, DLL_PROCESS_ATTACH, DLL_PROCESS_DETACH}) {
+        const ExportCall c = call_export(entry, {address(module), reason, 0});
+        EXPECT_EQ(c.value & kDwordBits, 1u) << "reason " << reason;
+        EXPECT_EQ(c.broken, "") << "reason " << reason;
     }
 }
 
