@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release twice, each from its own copy of the tree in a folder of
 # a different name and depth, and checks that the two dist folders hold the
-# same bytes: tervik.dll, tervik.exe, both import libraries and the zip.
+# same bytes: tervik.dll, tervik.exe, both import libraries (32-bit and x64)
+# and the zip.
 # Only the release targets are built (no tests).  SOURCE_DATE_EPOCH, the time
 # the archives carry, is the last commit's unless set.
 #   scripts/check-reproducible.sh
@@ -18,10 +19,13 @@ build_copy() { # build_copy FOLDER: the tree's files as they are now, built in F
         tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$1"
     (
         cd "$1"
-        cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
-            -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
-        cmake --build build/win -j "$jobs" --target tervik tervik_import_lib tervik_tool >/dev/null
-        scripts/make-dist.sh build/win dist >/dev/null
+        for tree_arch in win:i686 win64:x86_64; do
+            tree=build/${tree_arch%:*} arch=${tree_arch#*:}
+            cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch-w64-mingw32.cmake" \
+                -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
+            cmake --build "$tree" -j "$jobs" --target tervik tervik_import_lib tervik_tool >/dev/null
+        done
+        scripts/make-dist.sh build/win build/win64 dist >/dev/null
     )
 }
 build_copy "$work/one/tervik"
