@@ -1,5 +1,6 @@
 // Mapping bytes through a 256-entry table: byte by byte on every CPU, 16 at a
-// time with SSE2 where the answer can be had by arithmetic.
+// time with SSE2 where the answer can be had by arithmetic, 32 at a time
+// with AVX2 throughout.
 //
 // Each table this module maps through sends whole ranges of bytes to a
 // constant offset of themselves (ASCII letters by 0x20, the Cyrillic rows by
@@ -9,10 +10,16 @@
 // lane.  A block is mapped in a few vector instructions and its marked lanes
 // are then looked up in the table (a block with many goes through the table
 // byte by byte), so the answer is the table's for every byte.
+//
+// For AVX2 a rule gives the same as data: `kRuns`, the ranges that move by a
+// constant, and `kTableRows`, one bit for each row of 16 bytes (the byte's
+// high four bits) in which any other byte changes.  A block gets the runs'
+// arithmetic, and the bytes of those rows the row of the table itself,
+// looked up by their low four bits (VPSHUFB), with no branch on the bytes.
 #ifndef LANGFUNC_BYTE_MAP_H
 #define LANGFUNC_BYTE_MAP_H
 
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -20,6 +27,13 @@
 #include "../module/instruction_set.h"
 
 namespace langfunc {
+
+// Bytes first..last map to themselves plus `offset`.
+struct Run {
+    int first;
+    int last;
+    int offset;
+};
 
 template <class Rule>
 inline void map_bytes_by_table(const uint8_t* src, uint8_t* dst, size_t n)
@@ -139,13 +153,144 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS size_t map_string(const uint8_t* src, 
 
 }  // namespace sse2
 
+namespace avx2 {
+
+#define LANGFUNC_AVX2_INLINE LANGFUNC_AVX2 inline __attribute__((always_inline))
+
+// The runs of the rule from the K-th on, added to `mapped`; unrolled at
+// compile time, so that every constant is an immediate.
+template <class Rule, unsigned K = 0>
+LANGFUNC_AVX2_INLINE __m256i add_runs(__m256i v, __m256i mapped)
+{
+    if constexpr (K == sizeof Rule::kRuns / sizeof Rule::kRuns[0]) {
+        return mapped;
+    } else {
+        constexpr Run run = Rule::kRuns[K];
+        const __m256i moved = _mm256_add_epi8(v, _mm256_set1_epi8(static_cast<char>(0x80 - run.first)));
+        const __m256i inside =
+            _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-0x80 + run.last - run.first + 1)), moved);
+        const __m256i offset = _mm256_and_si256(inside, _mm256_set1_epi8(static_cast<char>(run.offset)));
+        return add_runs<Rule, K + 1>(v, _mm256_add_epi8(mapped, offset));
+    }
+}
+
+// The table rows of the rule from row R on, blended into `mapped` where the
+// byte's row (`row`) is theirs.
+template <class Rule, int R = 0>
+LANGFUNC_AVX2_INLINE __m256i take_rows(__m256i row, __m256i low, __m256i mapped)
+{
+    if constexpr (R == 16) {
+        return mapped;
+    } else if constexpr ((Rule::kTableRows >> R & 1) == 0) {
+        return take_rows<Rule, R + 1>(row, low, mapped);
+    } else {
+        const auto* entries = reinterpret_cast<const __m128i*>(Rule::table().entry + 16 * R);
+        const __m256i looked_up = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(entries)), low);
+        const __m256i in_row = _mm256_cmpeq_epi8(row, _mm256_set1_epi8(static_cast<char>(R)));
+        return take_rows<Rule, R + 1>(row, low, _mm256_blendv_epi8(mapped, looked_up, in_row));
+    }
+}
+
+// The table's answer for the 32 bytes of `v`.
+template <class Rule>
+LANGFUNC_AVX2_INLINE __m256i map_block(__m256i v)
+{
+    const __m256i low_bits = _mm256_set1_epi8(0x0F);
+    const __m256i low = _mm256_and_si256(v, low_bits);
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 4), low_bits);
+    return take_rows<Rule>(row, low, add_runs<Rule>(v, v));
+}
+
+template <class Rule>
+LANGFUNC_AVX2 inline __m128i map_block(__m128i v)
+{
+    return _mm256_castsi256_si128(map_block<Rule>(_mm256_castsi128_si256(v)));
+}
+
+// Two blocks of `size` bytes, the first and the last of the n bytes, both
+// read before either is written, so that in place the bytes they share are
+// mapped once, from the source.
+template <class Rule, int kSize>
+LANGFUNC_AVX2 inline void map_ends(const uint8_t* src, uint8_t* dst, size_t n)
+{
+    __m128i first, last;
+    if constexpr (kSize == 16) {
+        first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
+    } else if constexpr (kSize == 8) {
+        first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+        last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + n - 8));
+    } else {
+        uint32_t a, b;
+        __builtin_memcpy(&a, src, 4);
+        __builtin_memcpy(&b, src + n - 4, 4);
+        first = _mm_cvtsi32_si128(static_cast<int>(a));
+        last = _mm_cvtsi32_si128(static_cast<int>(b));
+    }
+    const __m128i mapped_first = map_block<Rule>(first), mapped_last = map_block<Rule>(last);
+    if constexpr (kSize == 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), mapped_last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), mapped_first);
+    } else if constexpr (kSize == 8) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + n - 8), mapped_last);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), mapped_first);
+    } else {
+        const uint32_t a = static_cast<uint32_t>(_mm_cvtsi128_si32(mapped_first));
+        const uint32_t b = static_cast<uint32_t>(_mm_cvtsi128_si32(mapped_last));
+        __builtin_memcpy(dst + n - 4, &b, 4);
+        __builtin_memcpy(dst, &a, 4);
+    }
+}
+
+// Whole blocks of 32, then the last 32 bytes again (read before anything
+// was written, so that in place they are mapped from the source).  Fewer
+// than 32 bytes take two blocks of 16, 8 or 4 that overlap.
+template <class Rule>
+LANGFUNC_AVX2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
+{
+    if (n < 32) {
+        if (n >= 16) return map_ends<Rule, 16>(src, dst, n);
+        if (n >= 8) return map_ends<Rule, 8>(src, dst, n);
+        if (n >= 4) return map_ends<Rule, 4>(src, dst, n);
+        return map_bytes_by_table<Rule>(src, dst, n);
+    }
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 32));
+    size_t i = 0;
+    for (; n - i >= 32; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), map_block<Rule>(v));
+    }
+    if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 32), map_block<Rule>(last));
+}
+
+// A short string's zero is found at one look at its first 64 bytes, when
+// they lie in one page; a longer one goes the SSE2 way.
+template <class Rule>
+LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS size_t map_string(const uint8_t* src, uint8_t* dst)
+{
+    if (within_one_page(src, 64)) {
+        const __m256i zero = _mm256_setzero_si256();
+        const auto* blocks = reinterpret_cast<const __m256i*>(src);
+        const uint32_t low = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(blocks), zero)));
+        const uint32_t high = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(blocks + 1), zero)));
+        if ((low | high) != 0) {
+            const size_t n = low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(high);
+            map_buffer<Rule>(src, dst, n);
+            return n;
+        }
+    }
+    return sse2::map_string<Rule>(src, dst);
+}
+
+}  // namespace avx2
+
 // Maps exactly `n` bytes; `src` may equal `dst`.  Reads and writes nothing
 // outside the n bytes.
 template <class Rule>
 inline void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
     switch (ActiveInstructionSet()) {
-    case InstructionSet::Avx2:
+    case InstructionSet::Avx2: return avx2::map_buffer<Rule>(src, dst, n);
     case InstructionSet::Sse2: return sse2::map_buffer<Rule>(src, dst, n);
     default: return map_bytes_by_table<Rule>(src, dst, n);
     }
@@ -158,7 +303,7 @@ template <class Rule>
 inline size_t map_string(const uint8_t* src, uint8_t* dst)
 {
     switch (ActiveInstructionSet()) {
-    case InstructionSet::Avx2:
+    case InstructionSet::Avx2: return avx2::map_string<Rule>(src, dst);
     case InstructionSet::Sse2: return sse2::map_string<Rule>(src, dst);
     default: return map_string_by_table<Rule>(src, dst);
     }

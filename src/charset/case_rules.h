@@ -11,6 +11,8 @@ namespace langfunc {
 
 struct ToUpperRule {
     static const ByteTable& table() { return UpperCaseTable; }
+    static constexpr Run kRuns[] = {{0x61, 0x7A, -0x20}, {0xE0, 0xFF, -0x20}};
+    static constexpr unsigned kTableRows = 0x0F00;  // 0x80..0xBF
     struct Sse2 {
         LANGFUNC_SSE2 static __m128i needs_table(__m128i v) { return sse2::in_range<0x80, 0xBF>(v); }
         LANGFUNC_SSE2 static __m128i shift(__m128i v)
@@ -23,6 +25,8 @@ struct ToUpperRule {
 
 struct ToLowerRule {
     static const ByteTable& table() { return LowerCaseTable; }
+    static constexpr Run kRuns[] = {{0x41, 0x5A, 0x20}, {0xC0, 0xDF, 0x20}};
+    static constexpr unsigned kTableRows = 0x0F00;  // 0x80..0xBF
     struct Sse2 {
         LANGFUNC_SSE2 static __m128i needs_table(__m128i v) { return sse2::in_range<0x80, 0xBF>(v); }
         LANGFUNC_SSE2 static __m128i shift(__m128i v)

@@ -13,6 +13,8 @@ namespace langfunc {
 
 struct ToOemRule {
     static const ByteTable& table() { return AnsiToOemTable; }
+    static constexpr Run kRuns[] = {{0xC0, 0xEF, -0x40}, {0xF0, 0xFF, -0x10}};
+    static constexpr unsigned kTableRows = 0x0F00;  // 0x80..0xBF
     struct Sse2 {
         LANGFUNC_SSE2 static __m128i needs_table(__m128i v) { return sse2::in_range<0x80, 0xBF>(v); }
         LANGFUNC_SSE2 static __m128i shift(__m128i v)
@@ -26,6 +28,8 @@ struct ToOemRule {
 
 struct FromOemRule {
     static const ByteTable& table() { return OemToAnsiTable; }
+    static constexpr Run kRuns[] = {{0x80, 0xAF, 0x40}, {0xE0, 0xEF, 0x10}};
+    static constexpr unsigned kTableRows = 0xB803;  // 0x00..0x1F, 0xB0..0xDF, 0xF0..0xFF
     struct Sse2 {
         LANGFUNC_SSE2 static __m128i needs_table(__m128i v)
         {
