@@ -10,6 +10,7 @@
 
 #include "expected_code_page.h"
 #include "heap_import_counter.h"
+#include "start_line.h"
 
 using tervik_test::HeapImportCounter;
 
@@ -23,8 +24,7 @@ const int kLoads = std::getenv("TERVIK_FRESH_LOADS") ? std::atoi(std::getenv("TE
 
 struct Race {
     WideCharToMultiByteFn convert;
-    HANDLE start;             // manual-reset: releases all threads at once
-    volatile LONG ready;      // threads about to wait on `start`
+    tervik_test::StartLine start;
     volatile LONG wrong;      // threads that got a wrong answer
     std::vector<WCHAR> text;  // the 256 units of the table, then one without a byte
 };
@@ -32,8 +32,7 @@ struct Race {
 DWORD WINAPI first_call(void* argument)
 {
     auto& race = *static_cast<Race*>(argument);
-    InterlockedIncrement(&race.ready);
-    WaitForSingleObject(race.start, INFINITE);
+    race.start.wait();
     char bytes[257];
     BOOL used = 0;
     const int n = race.convert(0, 0, race.text.data(), 257, bytes, 257, nullptr, &used);
@@ -57,18 +56,10 @@ TEST(CodePageThreads, FirstCallsAtTheSameMomentOnFreshLoadsBuildTheTableOnce)
         Race race{};
         race.convert = reinterpret_cast<WideCharToMultiByteFn>(
             reinterpret_cast<void*>(GetProcAddress(module, "WideCharToMultiByte")));
-        race.start = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         race.text.assign(table.begin(), table.end());
         race.text.push_back(0x0410);
 
-        HANDLE threads[kThreads];
-        for (auto& t : threads) t = CreateThread(nullptr, 0, first_call, &race, 0, nullptr);
-        while (race.ready < kThreads) Sleep(0);
-        Sleep(1);  // let the last ones reach the wait
-        SetEvent(race.start);
-        WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
-        for (auto t : threads) CloseHandle(t);
-        CloseHandle(race.start);
+        race.start.run(kThreads, first_call, &race);
 
         EXPECT_EQ(race.wrong, 0);
         EXPECT_EQ(HeapImportCounter::allocations(), 1);

@@ -12,6 +12,7 @@
 
 #include "expected_code_page.h"
 #include "import_slot.h"
+#include "start_line.h"
 
 using tervik_test::redirect_import;
 
@@ -46,16 +47,14 @@ struct Callers {
     WideCharToMultiByteFn convert;
     std::vector<WCHAR> text;  // the 256 units of the table
     int calls;                // conversions per thread
-    HANDLE start;             // manual-reset: releases all threads at once
-    volatile LONG ready;
+    tervik_test::StartLine start;
     volatile LONG wrong;
 };
 
 DWORD WINAPI convert_all(void* argument)
 {
     auto& callers = *static_cast<Callers*>(argument);
-    InterlockedIncrement(&callers.ready);
-    WaitForSingleObject(callers.start, INFINITE);
+    callers.start.wait();
     for (int i = 0; i < callers.calls; ++i) {
         char bytes[256];
         const int n = callers.convert(0, 0, callers.text.data(), 256, bytes, 256, nullptr, nullptr);
@@ -64,20 +63,6 @@ DWORD WINAPI convert_all(void* argument)
         if (!right) InterlockedIncrement(&callers.wrong);
     }
     return 0;
-}
-
-void run_together(Callers& callers)
-{
-    callers.ready = 0;
-    callers.start = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE threads[kThreads];
-    for (auto& t : threads) t = CreateThread(nullptr, 0, convert_all, &callers, 0, nullptr);
-    while (callers.ready < kThreads) Sleep(0);
-    Sleep(1);  // let the last ones reach the wait
-    SetEvent(callers.start);
-    WaitForMultipleObjects(kThreads, threads, TRUE, INFINITE);
-    for (auto t : threads) CloseHandle(t);
-    CloseHandle(callers.start);
 }
 
 TEST(OnceGuard, WaitersGiveWayWhileTheFirstCallerBuildsAndNobodyWaitsAfter)
@@ -96,14 +81,14 @@ TEST(OnceGuard, WaitersGiveWayWhileTheFirstCallerBuildsAndNobodyWaitsAfter)
     callers.text.assign(table.begin(), table.end());
 
     callers.calls = 1;
-    run_together(callers);
+    callers.start.run(kThreads, convert_all, &callers);
     EXPECT_EQ(callers.wrong, 0);
     EXPECT_EQ(allocations, 1);
     EXPECT_GT(yields, 0) << "the waiters gave way";
 
     yields = 0;
     callers.calls = 2000;
-    run_together(callers);
+    callers.start.run(kThreads, convert_all, &callers);
     EXPECT_EQ(callers.wrong, 0);
     EXPECT_EQ(allocations, 1);
     EXPECT_EQ(yields, 0) << "a built table is used without waiting";
