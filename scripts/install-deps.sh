@@ -3,8 +3,9 @@
 # CMake, the native compiler, mingw-w64 for i686 and x86_64, 32-bit and
 # 64-bit Wine, GoogleTest's sources, clang with libFuzzer, lld-link (a
 # Microsoft-style linker for the tervik.lib test), zip, gnuplot for the
-# benchmark's chart.  Uses apt-get as root, through sudo otherwise, and names
-# the packages when neither is possible.
+# benchmark's chart, and the checkers of scripts/lint.sh (clang-format, and
+# the script checker shellcheck).  Uses apt-get as root, through sudo
+# otherwise, and names the packages when neither is possible.
 set -euo pipefail
 
 missing=()
@@ -33,6 +34,8 @@ need llvm                       command -v llvm-dlltool
 need lld                        command -v lld-link
 need zip                        command -v zip
 need gnuplot-nox                command -v gnuplot
+need clang-format               command -v clang-format
+need shellcheck                 command -v shellcheck
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -2,6 +2,7 @@
 # tervik decode and encode: Windows-1257 to UTF-8 and back through the two
 # conversions, on standard streams and -i/-o files, across block boundaries;
 # characters without a byte, the default byte, input that is not UTF-8.
+# shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 ansi=$FIXTURES/codepage-lithuanian.1257.txt

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make demo keeps working: the demo runs to its end on the build tree under
 # test, and each of its round trips gives back its input.
+# shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 bin=$(dirname "${TERVIK##* }")

@@ -2,6 +2,7 @@
 # tervik upper, lower, to-oem, from-oem: bytes through the buffer exports, on
 # standard streams and on -i/-o files, across block boundaries, and the exit
 # codes.  The expected files were written byte for byte from the tables.
+# shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 dos=$FIXTURES/filters-dos.txt

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the tool's end-to-end tests: $TERVIK runs tervik.exe under Wine,
 # $FIXTURES holds the sample files.  Each check prints one line; the script
 # fails when any check failed.

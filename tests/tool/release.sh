@@ -2,6 +2,7 @@
 # The tool as a user meets it: the self-check of the DLL beside it, install
 # beside a host program, --version, --help of every subcommand, and the one
 # stderr line with exit status 2 for a usage error.
+# shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 bin=$(dirname "${TERVIK##* }")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tervik sort: the collation order on Windows-1251 lines, line ends kept as
 # read, the options, the output file, and the exit codes.
+# shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 in=$FIXTURES/sort-input.txt

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Checks the form of the tracked files: every shell script passes shellcheck
+# at warning level, and, when CHECK_FORMAT is yes, every C and C++ file is
+# exactly as clang-format writes it under .clang-format.  A script is a file
+# that ends in .sh or names its shell on its first line (a #! line or a
+# "# shellcheck shell=" directive), *.in templates included.
+#   CHECK_FORMAT=yes scripts/lint.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+
+scripts=()
+while IFS= read -r -d '' f; do
+    case $f in
+        *.sh) scripts+=("$f") ;;
+        *)
+            first=
+            IFS= read -r first <"$f" || true
+            [[ $first =~ ^\#!.*[/\ ](ba)?sh$|^\#\ shellcheck\ shell= ]] && scripts+=("$f")
+            ;;
+    esac
+done < <(git ls-files -z)
+# -x follows the files a script sources, named relative to the tree's root.
+shellcheck -S warning -x "${scripts[@]}" || status=1
+echo "shellcheck: ${#scripts[@]} scripts"
+
+if [ "${CHECK_FORMAT:-no}" = yes ]; then
+    mapfile -d '' sources < <(git ls-files -z '*.c' '*.cpp' '*.h')
+    clang-format --dry-run -Werror "${sources[@]}" || status=1
+    echo "clang-format: ${#sources[@]} files"
+fi
+exit $status
