@@ -194,4 +194,6 @@ X64ProbeResult probe_x64(const void* function, const std::uint64_t* args, std::u
     return r;
 }
 
+std::uint64_t probe_x64_call_rsp() { return tervik_probe64_state.rsp_before; }
+
 }  // namespace tervik_test

@@ -30,6 +30,10 @@ constexpr std::uint32_t kProbeMxcsrControl = 0xDFC0; // all masked, round up, FZ
 // At most 12 arguments; registers that no argument fills hold junk.
 X64ProbeResult probe_x64(const void* function, const std::uint64_t* args, std::uint32_t count);
 
+// RSP at the call instruction of the call in progress: where a callee's frame
+// begins, and so where an unwind out of it must arrive.
+std::uint64_t probe_x64_call_rsp();
+
 }  // namespace tervik_test
 
 #endif
