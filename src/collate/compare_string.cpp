@@ -4,7 +4,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <emmintrin.h>
+
+#include "../charset/case_rules.h"
 #include "../charset/case_tables.h"
+#include "../module/instruction_set.h"
 #include "../module/langfunc.h"
 #include "sort_weight_table.h"
 
@@ -73,8 +77,72 @@ int weight(Byte c)
 // result is CSTR_EQUAL plus the sign of a difference.
 int sign(int difference) { return (difference > 0) - (difference < 0); }
 
+namespace sse2 {
+
+// All-ones in the lanes where the two blocks have equal keys: equal bytes,
+// or under case folding bytes that fold to the same capital by arithmetic.
+// The single pairs (0x80..0xBF) fold through the table only, so a lane
+// holding one of them and a different byte is left to the plain steps.
+template <bool kFold>
+LANGFUNC_SSE2 inline __m128i equal_keys(__m128i a, __m128i b)
+{
+    const __m128i same = _mm_cmpeq_epi8(a, b);
+    if constexpr (!kFold) {
+        return same;
+    } else {
+        using Rule = langfunc::ToUpperRule::Sse2;
+        const __m128i tabled = _mm_or_si128(Rule::needs_table(a), Rule::needs_table(b));
+        return _mm_or_si128(same, _mm_andnot_si128(tabled, _mm_cmpeq_epi8(Rule::shift(a), Rule::shift(b))));
+    }
+}
+
+// The lanes that need a full step (needs_full_step).
+template <bool kWordSort>
+LANGFUNC_SSE2 inline __m128i full_steps(__m128i a)
+{
+    const __m128i zero = _mm_cmpeq_epi8(a, _mm_setzero_si128());
+    if constexpr (!kWordSort) return zero;
+    const __m128i apostrophe = _mm_cmpeq_epi8(a, _mm_set1_epi8(static_cast<char>(kApostrophe)));
+    const __m128i hyphen = _mm_cmpeq_epi8(a, _mm_set1_epi8(static_cast<char>(kHyphenMinus)));
+    return _mm_or_si128(zero, _mm_or_si128(apostrophe, hyphen));
+}
+
+// How many leading bytes of both, at most `limit`, the plain steps would
+// pass: 16 at a time while both blocks lie in their pages, have equal keys
+// in every lane and no byte that needs a full step; then up to the first
+// lane that stops it, where the plain steps go on.
+template <bool kFold, bool kWordSort>
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS size_t equal_run(const Byte* a, const Byte* b, size_t limit)
+{
+    size_t n = 0;
+    while (limit - n >= 16 && langfunc::within_one_page(a + n, 16) && langfunc::within_one_page(b + n, 16)) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+        const __m128i passed = _mm_andnot_si128(full_steps<kWordSort>(va), equal_keys<kFold>(va, vb));
+        const unsigned stopped = ~static_cast<unsigned>(_mm_movemask_epi8(passed)) & 0xFFFF;
+        if (stopped != 0) return n + static_cast<size_t>(__builtin_ctz(stopped));
+        n += 16;
+    }
+    return n;
+}
+
+}  // namespace sse2
+
+// Most comparisons in a sort are decided within a few bytes; only strings
+// that are still equal after that many plain steps try the runs.
+constexpr int kStepsBeforeRuns = 8;
+
+template <bool kFold, bool kWordSort>
+size_t equal_run(const Byte* a, const Byte* b, size_t limit)
+{
+    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
+        return sse2::equal_run<kFold, kWordSort>(a, b, limit);
+    return 0;
+}
+
 // Makes the plain steps, which is all that most comparisons need: bytes of
-// equal weight are passed, and two bytes of different weight, neither of them
+// equal weight are passed (after the first few, runs of them 16 at a time
+// where the CPU can), and two bytes of different weight, neither of them
 // skipped, decide at once.  Returns that result, or 0 with both cursors
 // moved to where a full step is needed or an end position is reached.
 // Keys are compared, not weights: without case folding no table is read
@@ -85,7 +153,15 @@ int run_plain_steps(Cursor<kBounded>& a, Cursor<kBounded>& b)
 {
     const Byte* pa = a.at;
     const Byte* pb = b.at;
-    for (size_t n = a.left < b.left ? a.left : b.left; !kBounded || n != 0; --n, ++pa, ++pb) {
+    size_t n = a.left < b.left ? a.left : b.left;
+    for (int steps = 0; !kBounded || n != 0; --n, ++pa, ++pb) {
+        if (++steps == kStepsBeforeRuns) {
+            const size_t run = equal_run<kFold, kWordSort>(pa, pb, n);
+            pa += run;
+            pb += run;
+            n -= run;
+            if (kBounded && n == 0) break;
+        }
         const Byte ka = key<kFold>(*pa), kb = key<kFold>(*pb);
         if (ka == kb) {
             if (needs_full_step<kWordSort>(ka)) break;
