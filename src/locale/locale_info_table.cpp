@@ -4,6 +4,7 @@
 
 namespace langfunc {
 
+// clang-format off
 constinit const char* const LocaleInfoTable[kLocaleInfoCount] = {
     "0427",                     // 0x01 LOCALE_ILANGUAGE
     "Lithuanian",               // 0x02 LOCALE_SLANGUAGE
@@ -116,6 +117,7 @@ constinit const char* const LocaleInfoTable[kLocaleInfoCount] = {
     "Default",                  // 0x1013 LOCALE_SSORTNAME
     "1",                        // 0x1014 LOCALE_IDIGITSUBSTITUTION
 };
+// clang-format on
 
 const char* LocaleInfoEntry(LCTYPE type)
 {

@@ -51,6 +51,7 @@
 extern "C" {
 #endif
 
+/* clang-format off */
 /* Code page conversion: code page 0 or 1257 only. */
 int    LANGFUNC_API MultiByteToWideChar(UINT CodePage, DWORD dwFlags,
                                         LPCSTR lpMultiByteStr, int cbMultiByte,
@@ -87,6 +88,7 @@ DWORD  LANGFUNC_API CharUpperBuffA(LPSTR lpsz, DWORD cchLength);
 LPSTR  LANGFUNC_API CharUpperA(LPSTR lpsz);
 DWORD  LANGFUNC_API CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
 LPSTR  LANGFUNC_API CharLowerA(LPSTR lpsz);
+/* clang-format on */
 
 #ifdef __cplusplus
 }

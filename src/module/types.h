@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #ifdef LANGFUNC_BUILD
+/* clang-format off */
 typedef int32_t         BOOL;
 typedef uint32_t        DWORD;
 typedef uint32_t        UINT;
@@ -26,6 +27,7 @@ typedef const char*     LPCSTR;
 typedef WCHAR*          LPWSTR;
 typedef const WCHAR*    LPCWSTR;
 typedef BOOL*           LPBOOL;
+/* clang-format on */
 #endif
 
 /* Every export removes its own arguments (stdcall) on 32-bit x86 Windows;

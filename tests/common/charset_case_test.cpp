@@ -61,12 +61,14 @@ TEST(CaseMapping, EveryCharacterArgumentMapsWithoutTouchingMemory)
 TEST(CaseMapping, CharacterArgumentsOfThePublishedCases)
 {
     struct Case { StringForm form; uintptr_t argument, result; };
+    // clang-format off
     const Case cases[] = {
         {CharUpperA, 0xE0, 0xC0}, {CharUpperA, 0x61, 0x41}, {CharUpperA, 0xB5, 0xB5}, {CharUpperA, 0x98, 0x98},
         {CharUpperA, 0x30, 0x30}, {CharUpperA, 0xC0, 0xC0}, {CharUpperA, 0x00, 0x00}, {CharUpperA, 0xBC, 0xA3},
         {CharLowerA, 0xA3, 0xBC}, {CharLowerA, 0x81, 0x83}, {CharLowerA, 0xA5, 0xB4}, {CharLowerA, 0x80, 0x90},
         {CharLowerA, 0x00, 0x00},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(as_value(c.form(as_argument(c.argument))), c.result) << std::hex << c.argument;
 }
 

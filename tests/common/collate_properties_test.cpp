@@ -78,9 +78,11 @@ public:
 
     std::string text(int max_length)
     {
+        // clang-format off
         static const unsigned char alphabet[] = {'a',  'A',  'a',  'A',  'b',  'B',  'o',  '-',  '-', '\'',
                                                  '\'', 0x00, 0xAD, 0x96, 0xE0, 0xC0, 0xB8, 0xA8, 0xE5, 0xC5,
                                                  0xFF, 0xDF, 0x83, 0x81, ' ',  '9'};
+        // clang-format on
         std::string s(pick(max_length + 1), '\0');
         for (char& c : s) c = static_cast<char>(alphabet[pick(sizeof alphabet)]);
         return s;

@@ -19,9 +19,11 @@ inline std::vector<std::pair<int, int>> case_pairs()
     std::vector<std::pair<int, int>> pairs;
     for (int c = 0x41; c <= 0x5A; ++c) pairs.push_back({c, c + 0x20});
     for (int c = 0xC0; c <= 0xDF; ++c) pairs.push_back({c, c + 0x20});
+    // clang-format off
     const std::pair<int, int> singles[] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
                                            {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
                                            {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+    // clang-format on
     pairs.insert(pairs.end(), std::begin(singles), std::end(singles));
     return pairs;
 }

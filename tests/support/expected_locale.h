@@ -14,6 +14,7 @@ struct LocaleEntry {
     int size;           // length + 1
 };
 
+// clang-format off
 inline constexpr LocaleEntry kLocaleEntries[] = {
     {0x01, "LOCALE_ILANGUAGE", "0427", 5},
     {0x02, "LOCALE_SLANGUAGE", "Lithuanian", 11},
@@ -126,6 +127,7 @@ inline constexpr LocaleEntry kLocaleEntries[] = {
     {0x1013, "LOCALE_SSORTNAME", "Default", 8},
     {0x1014, "LOCALE_IDIGITSUBSTITUTION", "1", 2},
 };
+// clang-format on
 
 inline constexpr int kLocaleEntryCount = sizeof(kLocaleEntries) / sizeof(kLocaleEntries[0]);
 static_assert(kLocaleEntryCount == 110);

@@ -34,12 +34,14 @@ constexpr int kHostileNonPositive[] = {0, -1, -2, INT_MIN};
 constexpr DWORD kHostileLengths[] = {0, 0xFFFFFFFF, 0xFFFFFFFE, 0x80000000};
 // What a caller may leave above the low 8 bits of a character argument: the
 // rest of the 32-bit slot on x86, the rest of the 64-bit register on x64.
+// clang-format off
 constexpr Word kCharacterJunk[] = {
     0x100, 0xFFFFFF00u, 0x12345600u, 0x80000000u,
 #if defined(__x86_64__)
     0xFFFFFFFFFFFFFF00u, 0x1234567800000000u, 0x8000000000000000u, 0x0000000100000000u,
 #endif
 };
+// clang-format on
 
 struct Case {
     std::string name;           // a test name: letters, digits and underscores
@@ -136,40 +138,40 @@ void add_case_mapping(std::vector<Case>& cases)
     // address, and come back as passed.
     for (DWORD length : kHostileLengths) {
         for (char* buffer : {static_cast<char*>(nullptr), untouchable()}) {
-            cases.push_back({"CharUpperBuffA_CharLowerBuffA_length_" + hex(length) + "_" + pointer_name(buffer), [=] {
+            cases.emplace_back("CharUpperBuffA_CharLowerBuffA_length_" + hex(length) + "_" + pointer_name(buffer), [=] {
                 EXPECT_EQ(CharUpperBuffA(buffer, length), length);
                 EXPECT_EQ(CharLowerBuffA(buffer, length), length);
-            }});
+            });
         }
     }
     // A buffer at an odd address that ends at the guard, with zero bytes
     // inside: exactly its length is mapped.
-    cases.push_back({"CharUpperBuffA_unaligned_zero_bytes_inside", [] {
+    cases.emplace_back("CharUpperBuffA_unaligned_zero_bytes_inside", [] {
         GuardedBuffer b(5);
         b.fill("a\0b\xE0\xFF", 5);
         EXPECT_EQ(CharUpperBuffA(b.data(), 5), 5u);
         EXPECT_EQ(std::memcmp(b.data(), "A\0B\xC0\xDF", 5), 0);
         EXPECT_EQ(CharLowerBuffA(b.data(), 5), 5u);
         EXPECT_EQ(std::memcmp(b.data(), "a\0b\xE0\xFF", 5), 0);
-    }});
+    });
     // Arguments below 0x100 are characters: no memory is touched.
     struct Mapped { Word c, up, down; };
     for (const Mapped m : {Mapped{0x00, 0x00, 0x00}, Mapped{0x61, 0x41, 0x61}, Mapped{0xE0, 0xC0, 0xE0},
                            Mapped{0xA3, 0xA3, 0xBC}, Mapped{0xFF, 0xDF, 0xFF}, Mapped{0xB5, 0xB5, 0xB5}}) {
-        cases.push_back({"CharUpperA_CharLowerA_character_" + hex(m.c), [=] {
+        cases.emplace_back("CharUpperA_CharLowerA_character_" + hex(m.c), [=] {
             EXPECT_EQ(address(CharUpperA(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(m.c)))), m.up);
             EXPECT_EQ(address(CharLowerA(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(m.c)))), m.down);
-        }});
+        });
     }
     // Anything from 0x100 up is an address: strings at the guard, the empty
     // one included, are mapped up to the terminator and no further.
     for (const char* text : {"", "a", "Ab\xE0\xA8z"}) {
-        cases.push_back({"CharUpperA_CharLowerA_string_" + text_name(text), [=] {
+        cases.emplace_back("CharUpperA_CharLowerA_string_" + text_name(text), [=] {
             GuardedText s(text);
             EXPECT_EQ(CharUpperA(s.data()), s.data());
             EXPECT_EQ(CharLowerA(s.data()), s.data());
             EXPECT_EQ(std::strlen(s.data()), std::strlen(text));
-        }});
+        });
     }
     // Only the low byte of a character argument counts.
     const std::pair<const char*, FARPROC> classes[] = {
@@ -178,7 +180,7 @@ void add_case_mapping(std::vector<Case>& cases)
         {"IsCharLowerA", GetProcAddress(GetModuleHandleA("tervik.dll"), "IsCharLowerA")},
     };
     for (const auto& [name, fn] : classes) {
-        cases.push_back({std::string(name) + "_high_bits_ignored", [name = name, fn = fn] {
+        cases.emplace_back(std::string(name) + "_high_bits_ignored", [name = name, fn = fn] {
             ASSERT_NE(fn, nullptr) << name;
             for (Word c = 0; c < 256; ++c) {
                 const auto plain = tervik_test::call_export(reinterpret_cast<const void*>(fn), {c});
@@ -190,7 +192,7 @@ void add_case_mapping(std::vector<Case>& cases)
                     ASSERT_EQ(r.broken, "") << hex(arg);
                 }
             }
-        }});
+        });
     }
 }
 
@@ -221,7 +223,7 @@ void add_full_width_addresses(std::vector<Case>& cases)
     for (Word offset : {0x0u, 0x41u, 0xFFu}) {
         for (const Mapped m : {Mapped{"", "", ""}, Mapped{"a\xE0", "A\xC0", "a\xE0"},
                                Mapped{"Ab\xE0\xA8z", "AB\xC0\xA8Z", "ab\xE0\xB8z"}}) {
-            cases.push_back({"CharUpperA_CharLowerA_string_at_4_GiB_plus_" + hex(offset) + "_" + text_name(m.text), [=] {
+            cases.emplace_back("CharUpperA_CharLowerA_string_at_4_GiB_plus_" + hex(offset) + "_" + text_name(m.text), [=] {
                 char* page = page_at_4_gib();
                 ASSERT_NE(page, nullptr) << "no free page at a multiple of 4 GiB";
                 char* s = page + offset;
@@ -231,7 +233,7 @@ void add_full_width_addresses(std::vector<Case>& cases)
                 EXPECT_STREQ(s, m.upper);
                 EXPECT_EQ(CharLowerA(s), s);
                 EXPECT_STREQ(s, m.lower);
-            }});
+            });
         }
     }
 }
@@ -243,30 +245,30 @@ void add_oem(std::vector<Case>& cases)
 {
     for (DWORD length : kHostileLengths) {
         for (char* p : {static_cast<char*>(nullptr), untouchable()}) {
-            cases.push_back({"CharToOemBuffA_OemToCharBuffA_length_" + hex(length) + "_" + pointer_name(p), [=] {
+            cases.emplace_back("CharToOemBuffA_OemToCharBuffA_length_" + hex(length) + "_" + pointer_name(p), [=] {
                 EXPECT_EQ(CharToOemBuffA(p, p, length), -1);
                 EXPECT_EQ(OemToCharBuffA(p, p, length), -1);
-            }});
+            });
         }
     }
     // The string forms read up to the terminator at the guard and write into a
     // target that ends at a guard one byte after the translated bytes.
     for (const char* text : {"", "\xC0", "A\xE0\x80\x96\xB5"}) {
-        cases.push_back({"CharToOemA_OemToCharA_string_of_" + std::to_string(std::strlen(text)), [=] {
+        cases.emplace_back("CharToOemA_OemToCharA_string_of_" + std::to_string(std::strlen(text)), [=] {
             GuardedText source(text);
             GuardedBuffer target(std::strlen(text) + 1);
             EXPECT_EQ(CharToOemA(source.data(), target.data()), -1);
             EXPECT_EQ(OemToCharA(source.data(), target.data()), -1);
             EXPECT_EQ(CharToOemA(source.data(), source.data()), -1);
             EXPECT_EQ(source.data()[std::strlen(text)], 0);
-        }});
+        });
     }
-    cases.push_back({"CharToOemBuffA_zero_bytes_inside_exact_length", [] {
+    cases.emplace_back("CharToOemBuffA_zero_bytes_inside_exact_length", [] {
         GuardedBuffer source(4), target(4);
         source.fill("A\0\xC0\x98", 4);
         EXPECT_EQ(CharToOemBuffA(source.data(), target.data(), 4), -1);
         EXPECT_EQ(std::memcmp(target.data(), "A\0\x80\x5F", 4), 0);
-    }});
+    });
 }
 
 // --- CompareStringA -------------------------------------------------------------------
@@ -285,7 +287,7 @@ void add_compare(std::vector<Case>& cases)
     for (const char* a : texts) {
         for (const char* b : texts) {
             for (int count : kCounts) {
-                cases.push_back({"CompareStringA_" + text_name(a) + "_" + text_name(b) + "_count_" + count_name(count), [=] {
+                cases.emplace_back("CompareStringA_" + text_name(a) + "_" + text_name(b) + "_count_" + count_name(count), [=] {
                     GuardedText sa(a), sb(b);
                     for (DWORD flags : {0x0u, 0x1u, 0x1000u, 0x1001u}) {
                         const int expected = compare(flags, a, -1, b, -1);
@@ -295,39 +297,42 @@ void add_compare(std::vector<Case>& cases)
                         EXPECT_EQ(compare(flags, sa.data(), -1, sb.data(), count), expected);
                         EXPECT_EQ(compare(flags, sa.data(), count, sb.data(), count), expected);
                     }
-                }});
+                });
             }
         }
     }
     // A few answers of the collation itself under the same hostile counts.
     struct Row { const char* a; int na; const char* b; int nb; DWORD flags; int result; };
+    // clang-format off
     static constexpr Row kRows[] = {
         {"a", INT_MAX, "A", INT_MAX, 0, 1},      {"a", INT_MIN, "A", -2, 0x1, 2},
         {"abc", INT_MAX, "abcd", -1, 0, 1},      {"abcd", 3, "abc", INT_MAX, 0, 2},
         {"co-op", 5, "coo", 3, 0, 1},            {"co-op", INT_MAX, "coo", INT_MAX, 0, 3},
         {"-", INT_MIN, "", INT_MAX, 0, 3},       {"a-c", -2, "ab", INT_MAX, 0x1000, 1},
     };
+    // clang-format on
     for (const Row& r : kRows) {
-        cases.push_back({"CompareStringA_row_" + text_name(r.a) + "_" + count_name(r.na) + "_" + text_name(r.b) + "_" +
-                             count_name(r.nb), [r] {
+        const std::string name = "CompareStringA_row_" + text_name(r.a) + "_" + count_name(r.na) + "_" +
+                                 text_name(r.b) + "_" + count_name(r.nb);
+        cases.emplace_back(name, [r] {
             GuardedText sa(r.a), sb(r.b);
             EXPECT_EQ(compare(r.flags, sa.data(), r.na, sb.data(), r.nb), r.result);
             EXPECT_EQ(compare(r.flags, sb.data(), r.nb, sa.data(), r.na), 4 - r.result);
-        }});
+        });
     }
     // A count of 0 reads nothing: a null or no-access address is an empty string.
     for (const char* p : {static_cast<const char*>(nullptr), static_cast<const char*>(untouchable())}) {
-        cases.push_back({std::string("CompareStringA_count_0_at_") + pointer_name(p), [=] {
+        cases.emplace_back(std::string("CompareStringA_count_0_at_") + pointer_name(p), [=] {
             GuardedText x("x");
             EXPECT_EQ(compare(0, p, 0, p, 0), 2);
             EXPECT_EQ(compare(0, p, 0, x.data(), -1), 1);
             EXPECT_EQ(compare(0, x.data(), -1, p, 0), 3);
             EXPECT_EQ(compare(0, x.data(), 1, p, 0), 3);
-        }});
+        });
     }
     // Every flag bit, and locales across the 32-bit range, change nothing but
     // what NORM_IGNORECASE and SORT_STRINGSORT change.
-    cases.push_back({"CompareStringA_every_flag_bit_and_locale", [] {
+    cases.emplace_back("CompareStringA_every_flag_bit_and_locale", [] {
         const char* pairs[][2] = {{"a", "A"}, {"a-c", "ab"}, {"co-op", "coop"}, {"Ab", "aC"}};
         for (const auto& p : pairs) {
             for (int bit = 0; bit < 32; ++bit) {
@@ -337,7 +342,7 @@ void add_compare(std::vector<Case>& cases)
             for (std::uint64_t locale = 0; locale <= 0xFFFFFFFFull; locale += 0x01010101ull)
                 ASSERT_EQ(compare(0, p[0], -1, p[1], -1, LCID(locale)), compare(0, p[0], -1, p[1], -1)) << hex(LCID(locale));
         }
-    }});
+    });
 }
 
 // --- GetLocaleInfoA ------------------------------------------------------------------------
@@ -355,23 +360,23 @@ void add_locale_info(std::vector<Case>& cases)
 {
     // Capacities of zero or less only ask the size: the buffer is never used.
     for (int capacity : kHostileNonPositive) {
-        cases.push_back({"GetLocaleInfoA_capacity_" + count_name(capacity), [=] {
+        cases.emplace_back("GetLocaleInfoA_capacity_" + count_name(capacity), [=] {
             EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, nullptr, capacity), 11);
             EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, 0x02, untouchable(), capacity), 11);
-        }});
+        });
     }
     // INT_MAX writes only the entry, into a buffer of exactly its size at an
     // odd address.
-    cases.push_back({"GetLocaleInfoA_capacity_INT_MAX_every_entry", [] {
+    cases.emplace_back("GetLocaleInfoA_capacity_INT_MAX_every_entry", [] {
         for (const auto& e : tervik_test::kLocaleEntries) {
             GuardedBuffer out(e.size);
             ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, out.data() , INT_MAX), e.size) << e.name;
             ASSERT_EQ(std::memcmp(out.data(), e.value, e.size), 0) << e.name;
         }
-    }});
+    });
     // Every type bit alone and on top of a good type; a refused type never
     // touches the buffer.
-    cases.push_back({"GetLocaleInfoA_every_LCTYPE_bit", [] {
+    cases.emplace_back("GetLocaleInfoA_every_LCTYPE_bit", [] {
         for (int bit = 0; bit < 32; ++bit) {
             for (LCTYPE base : {0x0u, 0x02u, 0x1004u}) {
                 const LCTYPE type = base | (1u << bit);
@@ -385,9 +390,9 @@ void add_locale_info(std::vector<Case>& cases)
                 }
             }
         }
-    }});
+    });
     // Locales across the 32-bit range: only the low ten bits count.
-    cases.push_back({"GetLocaleInfoA_locales_across_the_32_bit_range", [] {
+    cases.emplace_back("GetLocaleInfoA_locales_across_the_32_bit_range", [] {
         for (std::uint64_t step = 0; step <= 0xFFFFFFFFull; step += 0x00FEDCBBull) {
             for (LCID low : {0x27u, 0x427u, 0x827u, 0x400u, 0x800u, 0u, 0x3FFu, 0x26u}) {
                 const LCID locale = (LCID(step) & ~0x3FFu) | (low & 0x3FFu);
@@ -400,7 +405,7 @@ void add_locale_info(std::vector<Case>& cases)
         }
         for (LCID low = 0; low < 0x400; ++low)
             ASSERT_EQ(GetLocaleInfoA(0xABCDE000u | low, 0x1004, nullptr, 0), low == 0x27 ? 5 : 0) << hex(low);
-    }});
+    });
 }
 
 // --- MultiByteToWideChar and WideCharToMultiByte ------------------------------------------------
@@ -410,38 +415,38 @@ void add_to_wide(std::vector<Case>& cases)
     // Source counts that convert nothing read nothing; capacities below zero
     // store nothing.
     for (int count : {0, -2, INT_MIN}) {
-        cases.push_back({"MultiByteToWideChar_source_count_" + count_name(count), [=] {
+        cases.emplace_back("MultiByteToWideChar_source_count_" + count_name(count), [=] {
             EXPECT_EQ(MultiByteToWideChar(0, 0, untouchable(), count, untouchable_units(), 8), 0);
             EXPECT_EQ(MultiByteToWideChar(1257, 0, nullptr, count, nullptr, 0), 0);
-        }});
+        });
     }
     for (int capacity : {-1, -2, INT_MIN}) {
-        cases.push_back({"MultiByteToWideChar_capacity_" + count_name(capacity), [=] {
+        cases.emplace_back("MultiByteToWideChar_capacity_" + count_name(capacity), [=] {
             GuardedText source("A\xC0");
             EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, untouchable_units(), capacity), 0);
             EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), 2, nullptr, capacity), 0);
-        }});
+        });
     }
     // Refused code pages read and write nothing at all.
     for (UINT page : {1u, 2u, 3u, 775u, 1251u, 65001u, 0xFFFFFFFFu}) {
-        cases.push_back({"MultiByteToWideChar_code_page_" + std::to_string(page), [=] {
+        cases.emplace_back("MultiByteToWideChar_code_page_" + std::to_string(page), [=] {
             EXPECT_EQ(MultiByteToWideChar(page, 0, untouchable(), -1, untouchable_units(), 8), 0);
             EXPECT_EQ(MultiByteToWideChar(page, 0, nullptr, 5, nullptr, 0), 0);
-        }});
+        });
     }
     // Capacity 0 counts only, with a null target; INT_MAX writes the string
     // and its terminator into an unaligned target of exactly that size.
     for (bool unaligned : {false, true}) {
-        cases.push_back({std::string("MultiByteToWideChar_capacity_0_and_INT_MAX") + (unaligned ? "_unaligned" : ""), [=] {
+        cases.emplace_back(std::string("MultiByteToWideChar_capacity_0_and_INT_MAX") + (unaligned ? "_unaligned" : ""), [=] {
             GuardedText source("A\xC0");
             EXPECT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, nullptr, 0), 3);
             GuardedUnits target({0x5555, 0x5555, 0x5555}, unaligned);
             ASSERT_EQ(MultiByteToWideChar(0, 0, source.data(), -1, target.data(), INT_MAX), 3);
             const WCHAR expected[] = {0x0041, 0x0104, 0x0000};
             EXPECT_EQ(std::memcmp(target.data(), expected, sizeof expected), 0);
-        }});
+        });
     }
-    cases.push_back({"MultiByteToWideChar_every_flag_bit", [] {
+    cases.emplace_back("MultiByteToWideChar_every_flag_bit", [] {
         GuardedText source("A\xC0\x80");
         for (int bit = 0; bit < 32; ++bit) {
             GuardedUnits target({0, 0, 0, 0}, bit & 1);
@@ -449,39 +454,39 @@ void add_to_wide(std::vector<Case>& cases)
             const WCHAR expected[] = {0x0041, 0x0104, 0x20AC, 0x0000};
             ASSERT_EQ(std::memcmp(target.data(), expected, sizeof expected), 0) << bit;
         }
-    }});
+    });
 }
 
 void add_to_bytes(std::vector<Case>& cases)
 {
     for (int count : {0, -2, INT_MIN}) {
-        cases.push_back({"WideCharToMultiByte_source_count_" + count_name(count), [=] {
+        cases.emplace_back("WideCharToMultiByte_source_count_" + count_name(count), [=] {
             BOOL used = 7;
             EXPECT_EQ(WideCharToMultiByte(0, 0, untouchable_units(), count, untouchable(), 8, untouchable(), &used), 0);
             EXPECT_EQ(used, 0);
             EXPECT_EQ(WideCharToMultiByte(1257, 0, nullptr, count, nullptr, 0, nullptr, nullptr), 0);
-        }});
+        });
     }
     for (int capacity : {-1, -2, INT_MIN}) {
-        cases.push_back({"WideCharToMultiByte_capacity_" + count_name(capacity), [=] {
+        cases.emplace_back("WideCharToMultiByte_capacity_" + count_name(capacity), [=] {
             GuardedUnits source({0x0041, 0x0410, 0x0000}, false);
             BOOL used = 7;
             EXPECT_EQ(WideCharToMultiByte(0, 0, source.data(), -1, untouchable(), capacity, untouchable(), &used), 0);
             EXPECT_EQ(used, 0);
-        }});
+        });
     }
     for (UINT page : {1u, 2u, 3u, 775u, 1251u, 65001u, 0xFFFFFFFFu}) {
-        cases.push_back({"WideCharToMultiByte_code_page_" + std::to_string(page), [=] {
+        cases.emplace_back("WideCharToMultiByte_code_page_" + std::to_string(page), [=] {
             BOOL used = 7;
             EXPECT_EQ(WideCharToMultiByte(page, 0, untouchable_units(), -1, untouchable(), 8, untouchable(), &used), 0);
             EXPECT_EQ(used, 7);
             EXPECT_EQ(WideCharToMultiByte(page, 0, nullptr, 5, nullptr, 0, nullptr, nullptr), 0);
-        }});
+        });
     }
     // Unaligned source, INT_MAX capacity over a target of exactly the size,
     // the default byte read from the last byte before a guard.
     for (bool unaligned : {false, true}) {
-        cases.push_back({std::string("WideCharToMultiByte_capacity_0_and_INT_MAX") + (unaligned ? "_unaligned" : ""), [=] {
+        cases.emplace_back(std::string("WideCharToMultiByte_capacity_0_and_INT_MAX") + (unaligned ? "_unaligned" : ""), [=] {
             GuardedUnits source({0x0041, 0x0410, 0x0104, 0x0000}, unaligned);
             GuardedBuffer default_char(1), target(4);
             default_char.fill("*", 1);
@@ -494,9 +499,9 @@ void add_to_bytes(std::vector<Case>& cases)
             EXPECT_EQ(used, -1);
             ASSERT_EQ(WideCharToMultiByte(0, 0, source.data(), 2, target.data(), 2, nullptr, nullptr), 2);
             EXPECT_EQ(std::memcmp(target.data(), "A?", 2), 0);
-        }});
+        });
     }
-    cases.push_back({"WideCharToMultiByte_every_flag_bit", [] {
+    cases.emplace_back("WideCharToMultiByte_every_flag_bit", [] {
         GuardedUnits source({0x0041, 0x0104, 0xD800, 0x0000}, false);
         for (int bit = 0; bit < 32; ++bit) {
             GuardedBuffer target(4);
@@ -505,18 +510,18 @@ void add_to_bytes(std::vector<Case>& cases)
             ASSERT_EQ(std::memcmp(target.data(), "A\xC0?", 4), 0) << bit;
             ASSERT_EQ(used, -1) << bit;
         }
-    }});
+    });
 }
 
 // --- the identity exports -------------------------------------------------------------------------
 
 void add_identity(std::vector<Case>& cases)
 {
-    cases.push_back({"identity_exports", [] {
+    cases.emplace_back("identity_exports", [] {
         EXPECT_EQ(GetUserDefaultLangID(), 0x0427);
         EXPECT_EQ(GetSystemDefaultLangID(), 0x0427);
         EXPECT_EQ(GetANSICharset(), 186u);
-    }});
+    });
 }
 
 std::vector<Case> all_cases()
