@@ -106,7 +106,7 @@ void widen_short(const Context& context, const ShortTexts& in, const Tables& tab
 
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Sse2);
+    job.row.path = path_up_to(Widest::Avx2);
     job.row.want_vs_system = 1.5;
     job.row.want_vs_loop = 0.8;
     job.tervik = {[&] { pass(tervik, t.data()); }, {}};
@@ -190,7 +190,7 @@ void widen_text(const Context& context, const Text& text, const Tables& tables, 
     std::string c(size, '\0');
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.row.path = path_up_to(Widest::Sse2);
+    job.row.path = path_up_to(Widest::Avx2);
     job.row.want_vs_loop = 1.0;
     job.row.copy_mbytes = size / 1e6;
     job.row.want_vs_copy = text.ascii ? 0.6 : 0.5;

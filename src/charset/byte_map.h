@@ -155,8 +155,6 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS size_t map_string(const uint8_t* src, 
 
 namespace avx2 {
 
-#define LANGFUNC_AVX2_INLINE LANGFUNC_AVX2 inline __attribute__((always_inline))
-
 // The runs of the rule from the K-th on, added to `mapped`; unrolled at
 // compile time, so that every constant is an immediate.
 template <class Rule, unsigned K = 0>

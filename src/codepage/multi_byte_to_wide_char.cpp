@@ -1,5 +1,5 @@
 // MultiByteToWideChar: Windows-1257 bytes to UTF-16, one code unit per byte.
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "../module/instruction_set.h"
 #include "../module/langfunc.h"
@@ -108,17 +108,112 @@ LANGFUNC_SSE2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacit
 
 }  // namespace sse2
 
+namespace avx2 {
+
+// The upper half of the code page as two planes of 128 bytes, the low and
+// the high byte of each code unit, read by VPSHUFB one row of 16 at a time.
+struct Planes {
+    alignas(16) uint8_t low[128];
+    alignas(16) uint8_t high[128];
+};
+
+constexpr Planes split_upper_half()
+{
+    Planes planes{};
+    for (int k = 0; k < 128; ++k) {
+        planes.low[k] = static_cast<uint8_t>(CodePageTable[0x80 + k] & 0xFF);
+        planes.high[k] = static_cast<uint8_t>(CodePageTable[0x80 + k] >> 8);
+    }
+    return planes;
+}
+
+inline constexpr Planes kPlanes = split_upper_half();
+
+// The plane's byte for each byte of `v` from 0x80 up, by its low four bits
+// (`low`) within kRows rows from kFirstRow; bits 4..6 choose the row, in a
+// tree of blends on each bit.
+template <int kFirstRow, int kRows>
+LANGFUNC_AVX2_INLINE __m256i look_up(const uint8_t* plane, __m256i low, __m256i v)
+{
+    if constexpr (kRows == 1) {
+        const auto* row = reinterpret_cast<const __m128i*>(plane + 16 * kFirstRow);
+        return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_load_si128(row)), low);
+    } else {
+        constexpr int kHalf = kRows / 2;
+        constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5 : 6;
+        const __m256i first = look_up<kFirstRow, kHalf>(plane, low, v);
+        const __m256i second = look_up<kFirstRow + kHalf, kHalf>(plane, low, v);
+        return _mm256_blendv_epi8(first, second, _mm256_slli_epi16(v, 7 - kBit));
+    }
+}
+
+// 32 bytes to 32 code units: below 0x80 the byte itself, above it the two
+// planes; no branch on the bytes.
+LANGFUNC_AVX2_INLINE void widen32(__m256i v, WCHAR* dst)
+{
+    const __m256i low = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
+    const __m256i low_bytes = _mm256_blendv_epi8(v, look_up<0, 8>(kPlanes.low, low, v), v);
+    const __m256i high_bytes = _mm256_blendv_epi8(_mm256_setzero_si256(), look_up<0, 8>(kPlanes.high, low, v), v);
+    const __m256i first = _mm256_unpacklo_epi8(low_bytes, high_bytes);   // units 0..7, 16..23
+    const __m256i second = _mm256_unpackhi_epi8(low_bytes, high_bytes);  // units 8..15, 24..31
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 16), _mm256_permute2x128_si256(first, second, 0x31));
+}
+
+LANGFUNC_AVX2_INLINE void widen32_ascii(__m256i v, WCHAR* dst)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i first = _mm256_unpacklo_epi8(v, zero), second = _mm256_unpackhi_epi8(v, zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 16), _mm256_permute2x128_si256(first, second, 0x31));
+}
+
+// 32 bytes at a time (a block of ASCII, common in runs, by unpacking alone),
+// the last 32 again over units already stored; fewer than 32 the SSE2 way.
+LANGFUNC_AVX2_INLINE void widen_block(const uint8_t* src, WCHAR* dst)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    if (_mm256_movemask_epi8(v) == 0)
+        widen32_ascii(v, dst);
+    else
+        widen32(v, dst);
+}
+
+LANGFUNC_AVX2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
+{
+    if (n < 32) return sse2::convert_counted(src, dst, n);
+    int i = 0;
+    for (; n - i >= 32; i += 32) widen_block(src + i, dst + i);
+    if (i < n) widen_block(src + n - 32, dst + n - 32);
+}
+
+LANGFUNC_AVX2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+{
+    int n = langfunc::sse2::short_terminated_length(src, capacity);
+    if (n == 0) n = langfunc::sse2::terminated_length(src, capacity);
+    convert_counted(src, dst, n);
+    return n;
+}
+
+}  // namespace avx2
+
 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 {
-    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2) return sse2::convert_counted(src, dst, n);
-    convert_by_table(src, dst, n);
+    switch (langfunc::ActiveInstructionSet()) {
+    case langfunc::InstructionSet::Avx2: return avx2::convert_counted(src, dst, n);
+    case langfunc::InstructionSet::Sse2: return sse2::convert_counted(src, dst, n);
+    default: return convert_by_table(src, dst, n);
+    }
 }
 
 // Up to and including the zero, and no further than `capacity` (> 0).
 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
-    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
-        return sse2::convert_terminated(src, dst, capacity);
+    switch (langfunc::ActiveInstructionSet()) {
+    case langfunc::InstructionSet::Avx2: return avx2::convert_terminated(src, dst, capacity);
+    case langfunc::InstructionSet::Sse2: return sse2::convert_terminated(src, dst, capacity);
+    default: break;
+    }
     const int n = langfunc::terminated_length_scalar(src, capacity);
     convert_by_table(src, dst, n);
     return n;

@@ -10,6 +10,9 @@
 
 #define LANGFUNC_SSE2 __attribute__((target("sse2")))
 #define LANGFUNC_AVX2 __attribute__((target("avx2")))
+// For the steps of an AVX2 block: always inlined, so that no 256-bit value
+// crosses a call.
+#define LANGFUNC_AVX2_INLINE LANGFUNC_AVX2 inline __attribute__((always_inline))
 
 // The string loops read whole blocks that never cross into another page,
 // which may reach past the terminator; the address sanitizer must not count
