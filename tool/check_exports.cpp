@@ -1,7 +1,6 @@
 #include "check_exports.h"
 
 #include <cstring>
-#include <type_traits>
 
 #include "langfunc.h"
 
@@ -9,11 +8,11 @@ namespace tool {
 
 namespace {
 
-// The export's address as a pointer to its prototype in langfunc.h.
-template <auto& Export>
-auto* as(FARPROC proc)
+// The export's address as a pointer to its prototype in langfunc.h (named
+// only in decltype: the tool imports nothing from the DLL).
+template <typename Prototype>
+Prototype* as(FARPROC proc)
 {
-    using Prototype = std::remove_reference_t<decltype(Export)>;
     return reinterpret_cast<Prototype*>(reinterpret_cast<void (*)()>(proc));
 }
 
@@ -24,7 +23,7 @@ bool same(const char* got, const char* want) { return std::strcmp(got, want) == 
 bool multi_byte_to_wide_char(FARPROC p)
 {
     WCHAR wide[2] = {0, 0};
-    return as<MultiByteToWideChar>(p)(1257, 0, "\xC0", 1, wide, 1) == 1 && wide[0] == 0x0104;
+    return as<decltype(MultiByteToWideChar)>(p)(1257, 0, "\xC0", 1, wide, 1) == 1 && wide[0] == 0x0104;
 }
 
 bool wide_char_to_multi_byte(FARPROC p)
@@ -32,50 +31,50 @@ bool wide_char_to_multi_byte(FARPROC p)
     const WCHAR wide[] = {0x0104};
     char byte = 0;
     BOOL used = 1;
-    return as<WideCharToMultiByte>(p)(1257, 0, wide, 1, &byte, 1, nullptr, &used) == 1 &&
+    return as<decltype(WideCharToMultiByte)>(p)(1257, 0, wide, 1, &byte, 1, nullptr, &used) == 1 &&
            static_cast<unsigned char>(byte) == 0xC0 && used == 0;
 }
 
 bool oem_to_char_buff(FARPROC p)
 {
     char out[2] = "";
-    return as<OemToCharBuffA>(p)("\x80", out, 1) == -1 && same(out, "\xC0");
+    return as<decltype(OemToCharBuffA)>(p)("\x80", out, 1) == -1 && same(out, "\xC0");
 }
 
 bool oem_to_char(FARPROC p)
 {
     char out[4] = "";
-    return as<OemToCharA>(p)("\xC9\xCD", out) == -1 && same(out, "\xE3=");
+    return as<decltype(OemToCharA)>(p)("\xC9\xCD", out) == -1 && same(out, "\xE3=");
 }
 
 bool char_upper_buff(FARPROC p)
 {
     char text[] = "a\xE0";
-    return as<CharUpperBuffA>(p)(text, 2) == 2 && same(text, "A\xC0");
+    return as<decltype(CharUpperBuffA)>(p)(text, 2) == 2 && same(text, "A\xC0");
 }
 
 bool char_to_oem_buff(FARPROC p)
 {
     char out[2] = "";
-    return as<CharToOemBuffA>(p)("\xC0", out, 1) == -1 && same(out, "\x80");
+    return as<decltype(CharToOemBuffA)>(p)("\xC0", out, 1) == -1 && same(out, "\x80");
 }
 
 bool char_to_oem(FARPROC p)
 {
     char out[2] = "";
-    return as<CharToOemA>(p)("\xB5", out) == -1 && same(out, "\xE7");
+    return as<decltype(CharToOemA)>(p)("\xB5", out) == -1 && same(out, "\xE7");
 }
 
 bool char_lower_buff(FARPROC p)
 {
     char text[] = "\xA3";
-    return as<CharLowerBuffA>(p)(text, 1) == 1 && same(text, "\xBC");
+    return as<decltype(CharLowerBuffA)>(p)(text, 1) == 1 && same(text, "\xBC");
 }
 
 bool get_locale_info(FARPROC p)
 {
     char text[16] = "";
-    return as<GetLocaleInfoA>(p)(0x0427, 0x1004, text, sizeof text) == 5 && same(text, "1257");
+    return as<decltype(GetLocaleInfoA)>(p)(0x0427, 0x1004, text, sizeof text) == 5 && same(text, "1257");
 }
 
 }  // namespace
@@ -85,23 +84,23 @@ const std::vector<ExportCheck>& export_checks()
     static const std::vector<ExportCheck> table = {
         {1, "MultiByteToWideChar", "1257, 0xC0 -> U+0104", multi_byte_to_wide_char},
         {2, "WideCharToMultiByte", "1257, U+0104 -> 0xC0, no default", wide_char_to_multi_byte},
-        {3, "GetANSICharset", "186", [](FARPROC p) { return as<GetANSICharset>(p)() == 186; }},
+        {3, "GetANSICharset", "186", [](FARPROC p) { return as<decltype(GetANSICharset)>(p)() == 186; }},
         {4, "OemToCharBuffA", "0x80 -> 0xC0, -1", oem_to_char_buff},
         {5, "OemToCharA", "0xC9 0xCD -> 0xE3 0x3D, -1", oem_to_char},
-        {6, "IsCharUpperA", "0xC1 -> -1", [](FARPROC p) { return as<IsCharUpperA>(p)('\xC1') == -1; }},
-        {7, "IsCharLowerA", "0xE1 -> -1", [](FARPROC p) { return as<IsCharLowerA>(p)('\xE1') == -1; }},
-        {8, "IsCharAlphaA", "0xA8 -> -1", [](FARPROC p) { return as<IsCharAlphaA>(p)('\xA8') == -1; }},
-        {9, "GetUserDefaultLangID", "0x0427", [](FARPROC p) { return as<GetUserDefaultLangID>(p)() == 0x0427; }},
-        {10, "GetSystemDefaultLangID", "0x0427", [](FARPROC p) { return as<GetSystemDefaultLangID>(p)() == 0x0427; }},
+        {6, "IsCharUpperA", "0xC1 -> -1", [](FARPROC p) { return as<decltype(IsCharUpperA)>(p)('\xC1') == -1; }},
+        {7, "IsCharLowerA", "0xE1 -> -1", [](FARPROC p) { return as<decltype(IsCharLowerA)>(p)('\xE1') == -1; }},
+        {8, "IsCharAlphaA", "0xA8 -> -1", [](FARPROC p) { return as<decltype(IsCharAlphaA)>(p)('\xA8') == -1; }},
+        {9, "GetUserDefaultLangID", "0x0427", [](FARPROC p) { return as<decltype(GetUserDefaultLangID)>(p)() == 0x0427; }},
+        {10, "GetSystemDefaultLangID", "0x0427", [](FARPROC p) { return as<decltype(GetSystemDefaultLangID)>(p)() == 0x0427; }},
         {11, "GetLocaleInfoA", "0x0427, 0x1004 -> \"1257\", 5", get_locale_info},
         {12, "CompareStringA", "\"a\" vs \"A\" -> 1",
-         [](FARPROC p) { return as<CompareStringA>(p)(0x0427, 0, "a", -1, "A", -1) == 1; }},
+         [](FARPROC p) { return as<decltype(CompareStringA)>(p)(0x0427, 0, "a", -1, "A", -1) == 1; }},
         {13, "CharUpperBuffA", "\"a\\xE0\" -> \"A\\xC0\", 2", char_upper_buff},
-        {14, "CharUpperA", "0xE0 -> 0xC0", [](FARPROC p) { return as<CharUpperA>(p)(character(0xE0)) == character(0xC0); }},
+        {14, "CharUpperA", "0xE0 -> 0xC0", [](FARPROC p) { return as<decltype(CharUpperA)>(p)(character(0xE0)) == character(0xC0); }},
         {15, "CharToOemBuffA", "0xC0 -> 0x80, -1", char_to_oem_buff},
         {16, "CharToOemA", "0xB5 -> 0xE7, -1", char_to_oem},
         {17, "CharLowerBuffA", "0xA3 -> 0xBC, 1", char_lower_buff},
-        {18, "CharLowerA", "0x80 -> 0x90", [](FARPROC p) { return as<CharLowerA>(p)(character(0x80)) == character(0x90); }},
+        {18, "CharLowerA", "0x80 -> 0x90", [](FARPROC p) { return as<decltype(CharLowerA)>(p)(character(0x80)) == character(0x90); }},
     };
     return table;
 }

@@ -1,31 +1,16 @@
 #include "cli.h"
 
-#include <windows.h>
-
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdio>
 
-#include "langfunc.h"
+#include "module.h"
 
 namespace cli {
 
 int fail(int code, const std::string& message)
 {
+    std::fflush(stdout);
     std::fprintf(stderr, "tervik: %s\n", message.c_str());
     return code;
-}
-
-bool wants_help(const Command& command, const std::vector<std::string>& args)
-{
-    for (const auto& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::printf("usage: tervik %s\n\n%s\n", command.usage, command.summary);
-            return true;
-        }
-    }
-    return false;
 }
 
 const Command* find(const std::string& name)
@@ -35,18 +20,21 @@ const Command* find(const std::string& name)
     return nullptr;
 }
 
-void binary_stdio()
+std::string help(const Command& command)
 {
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
+    std::vector<Option> options = command.options;
+    options.push_back(kHelpOption);
+    std::string text = std::string("usage: tervik ") + command.name + " [options]" +
+                       (*command.operands ? std::string(" ") + command.operands : "") + "\n\n" + command.summary +
+                       ".\n";
+    if (*command.details) text += std::string("\n") + command.details + "\n";
+    text += "\nOptions:\n" + describe(options);
+    return text;
 }
 
-std::string temporary_beside(const std::string& path)
-{
-    return path + ".tervik-" + std::to_string(GetCurrentProcessId()) + ".tmp";
-}
+namespace {
 
-static void append_utf8(std::string& out, unsigned cp)
+void append_utf8(std::string& out, unsigned cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -60,13 +48,15 @@ static void append_utf8(std::string& out, unsigned cp)
     }
 }
 
+}  // namespace
+
 std::string cp1257_to_utf8(const std::string& text)
 {
     std::string out;
     if (text.empty()) return out;
     std::wstring wide(text.size(), L'\0');
-    const int n = MultiByteToWideChar(1257, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                      static_cast<int>(wide.size()));
+    const int n = tool::dll().MultiByteToWideChar(1257, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                                  static_cast<int>(wide.size()));
     // Every unit of the code page is in the Basic Multilingual Plane.
     for (int i = 0; i < n; ++i) append_utf8(out, static_cast<unsigned>(wide[i]));
     return out;

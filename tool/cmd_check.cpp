@@ -1,28 +1,34 @@
-// tervik check: a self-check of the tervik.dll beside this program, for a
-// user deploying it on a new machine.  It loads that file by its full path,
-// reads its export directory, calls every export once for an answer known in
-// advance, and compares the version resource with this program's version.
+// tervik check [PATH]: a self-check of a tervik.dll (by default the one
+// beside this program), for a user deploying it on a new machine.  Each step
+// is a line: the file is there and readable, its PE headers are whole and of
+// this tool's machine, its export table is the module's; then it is loaded by
+// its full path, every export is called once for an answer known in advance,
+// and the version resource is compared with this program's version.
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "check_exports.h"
 #include "cli.h"
+#include "module.h"
 #include "module_files.h"
 #include "pe_image.h"
+#include "text.h"
 
 namespace {
 
+constexpr std::size_t kLargestDll = 64u << 20;
+
 class Report {
 public:
-    void line(bool holds, const std::string& text)
+    bool line(bool holds, const std::string& text)
     {
         std::printf("  %-5s %s\n", holds ? "ok" : "FAIL", text.c_str());
         ++checks_;
         if (!holds) ++failures_;
+        return holds;
     }
     int checks() const { return checks_; }
     int failures() const { return failures_; }
@@ -32,21 +38,42 @@ private:
     int failures_ = 0;
 };
 
-void check_directory(HMODULE module, Report& report)
+std::string other_tool(std::uint16_t machine)
 {
-    pe::ExportTable table;
+    return machine == pe::kMachineAmd64 ? "the x64 tervik.exe (in x64\\)" : "the x86 tervik.exe (in ..\\)";
+}
+
+// The file's own lines; false when it cannot be loaded as this tool's DLL.
+bool check_file(const std::string& path, Report& report)
+{
+    const DWORD attributes = GetFileAttributesW(cli::utf16(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return report.line(false, "file: missing (" + cli::last_reason() + ")");
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return report.line(false, "file: is a directory");
+    std::vector<unsigned char> bytes;
     std::string error;
-    if (!pe::Image::loaded(module).exports(table, error)) {
-        report.line(false, "export table: " + error);
-        return;
-    }
-    char text[160];
+    if (!tool::read_file(path, kLargestDll, bytes, error)) return report.line(false, "file: unreadable (" + error + ")");
+    report.line(true, "file: readable");
+
+    const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
+    if (!image.valid()) return report.line(false, "PE headers: " + image.error());
+    const std::string kind = pe::machine_name(image.machine()) + (image.pe32_plus() ? " (PE32+)" : " (PE32)");
+    if (!(image.characteristics() & pe::kFileDll)) return report.line(false, "PE headers: " + kind + ", not a DLL");
+    if (image.machine() != tool::own_machine())
+        return report.line(false, "PE headers: an " + kind + " DLL; this tervik.exe is " +
+                                      pe::machine_name(tool::own_machine()) + ", check it with " +
+                                      other_tool(image.machine()));
+    report.line(true, "PE headers: " + kind + " DLL");
+
+    pe::ExportTable table;
+    if (!image.exports(table, error)) return report.line(false, "export table: " + error);
+    char text[200];
     std::snprintf(text, sizeof text, "export table \"%s\": %lu functions, %lu names, ordinal base %lu",
                   table.module_name.c_str(), static_cast<unsigned long>(table.function_count),
                   static_cast<unsigned long>(table.name_count), static_cast<unsigned long>(table.base));
-    const bool holds = lstrcmpiA(table.module_name.c_str(), "tervik.dll") == 0 && table.base == 1 &&
-                       table.function_count == tool::kExportCount && table.name_count == tool::kExportCount;
-    report.line(holds, text);
+    report.line(lstrcmpiA(table.module_name.c_str(), "tervik.dll") == 0 && table.base == 1 &&
+                    table.function_count == tool::kExportCount && table.name_count == tool::kExportCount,
+                text);
+    return true;
 }
 
 // One line per export: found by name, found by ordinal at the same address,
@@ -79,26 +106,31 @@ void check_version(const std::string& path, Report& report)
                            ", original file name \"" + original + "\" (tervik.exe is " TERVIK_VERSION ")");
 }
 
-}  // namespace
-
-int run_check(const std::vector<std::string>& args)
+void check_module(const std::string& path, Report& report)
 {
-    if (!args.empty()) return cli::fail(cli::kUsage, "check: unexpected argument '" + args.front() + "'");
-    const std::string path = tool::dll_beside_tool();
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return cli::fail(cli::kFailure, "check: no tervik.dll beside tervik.exe (" + path + ")");
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) return cli::fail(cli::kFailure, "check: cannot load " + path);
-
-    std::printf("Checking %s\n", tool::module_path(module).c_str());
-    Report report;
-    report.line(lstrcmpiA(tool::module_path(module).c_str(), path.c_str()) == 0,
-                "loaded from beside tervik.exe");
-    check_directory(module, report);
+    // Without the search path: only this file, never another tervik.dll.
+    HMODULE module = LoadLibraryExW(cli::utf16(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module) {
+        report.line(false, "load: " + cli::last_reason());
+        return;
+    }
+    wchar_t full[MAX_PATH * 4] = L"";
+    GetFullPathNameW(cli::utf16(path).c_str(), MAX_PATH * 4, full, nullptr);
+    report.line(lstrcmpiW(cli::utf16(tool::module_path(module)).c_str(), full) == 0, "loaded by its full path");
     check_exports(module, report);
     check_version(path, report);
     FreeLibrary(module);
+}
 
+}  // namespace
+
+int run_check(const cli::Arguments& args)
+{
+    const std::string path =
+        args.positional().empty() ? tool::dll_for(tool::own_machine()) : args.positional().front();
+    std::printf("Checking %s\n", cli::quoted(path).c_str());
+    Report report;
+    if (check_file(path, report)) check_module(path, report);
     if (report.failures() > 0) {
         char text[96];
         std::snprintf(text, sizeof text, "check: %d of %d checks failed", report.failures(), report.checks());

@@ -1,46 +1,21 @@
-// tervik encode [--default CHAR] [-i FILE] [-o FILE]: UTF-8 text to
-// Windows-1257 through WideCharToMultiByte, one bounded block at a time.
-// Characters without a byte become the default byte; their number is
+// tervik encode [FILE] [-o FILE] [--default CHAR]: UTF-8 text to
+// Windows-1257 through the module's WideCharToMultiByte, as a transform of
+// the filter pipeline.  A leading byte order mark is dropped.  UTF-16 code
+// units without a byte become the default byte each; their number is
 // reported and the exit status is 1.  Input that is not UTF-8 stops the run
 // with the offset of the first bad byte, and a named output is not written.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli.h"
-#include "langfunc.h"
-#include "stream.h"
+#include "filter.h"
+#include "module.h"
+#include "text.h"
 
 namespace {
 
 constexpr UINT kCodePage = 1257;
-
-struct Options {
-    std::string input;
-    std::string output;
-    std::string default_char = "?";
-};
-
-bool parse(const std::vector<std::string>& args, Options& options, std::string& error)
-{
-    bool seen[3] = {};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const int which = a == "-i" ? 0 : a == "-o" ? 1 : a == "--default" ? 2 : -1;
-        if (which < 0) {
-            error = "unexpected argument '" + a + "'";
-            return false;
-        }
-        if (seen[which] || i + 1 == args.size()) {
-            error = seen[which] ? "'" + a + "' given twice" : "'" + a + "' needs a value";
-            return false;
-        }
-        seen[which] = true;
-        std::string* target[] = {&options.input, &options.output, &options.default_char};
-        *target[which] = args[++i];
-    }
-    return true;
-}
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 // The length of the UTF-8 sequence at `p` with its code point, 0 when the
 // `available` bytes end inside a sequence that is valid so far, -1 when it is
@@ -90,34 +65,34 @@ void append_utf16(std::vector<WCHAR>& units, unsigned code_point)
     units.push_back(static_cast<WCHAR>(0xDC00 | (code_point & 0x3FF)));
 }
 
-// The one byte that CHAR names: a single byte as it stands, or one UTF-8
-// character that has a byte in the code page.
-bool default_byte(const std::string& text, char& byte)
+// The byte of CHAR, a single character that Windows-1257 has, as the module
+// maps it; false with `error` set otherwise.
+bool default_byte(const std::string& text, char& byte, std::string& error)
 {
-    if (text.size() == 1) {
-        byte = text[0];
-        return true;
-    }
-    unsigned code_point = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.empty() || decode_utf8(p, text.size(), code_point) != static_cast<int>(text.size()) ||
-        code_point > 0xFFFF)
+    const std::wstring units = cli::utf16(text);
+    if (units.size() != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF)) {
+        error = "--default needs one character, not '" + text + "'";
         return false;
-    const WCHAR unit = static_cast<WCHAR>(code_point);
+    }
     BOOL used = 0;
-    return WideCharToMultiByte(kCodePage, 0, &unit, 1, &byte, 1, nullptr, &used) == 1 && !used;
+    if (tool::dll().WideCharToMultiByte(kCodePage, 0, units.data(), 1, &byte, 1, nullptr, &used) != 1 || used) {
+        error = "--default '" + text + "' has no byte in Windows-1257";
+        return false;
+    }
+    return true;
 }
 
 // Converts blocks of UTF-8, carrying a sequence cut by a block's end over to
-// the next block, and counts the characters that had no byte.
-class Encoder {
+// the next block, and counts the UTF-16 code units that had no byte.
+class Encoder : public cli::Transform {
 public:
     explicit Encoder(char default_char) : default_char_(default_char) {}
 
-    // False with `error` set when the input is not UTF-8.
-    bool convert(const char* data, std::size_t size, std::string& out, std::string& error)
+    bool apply(const char* data, std::size_t size, std::string& out, std::string& error) override
     {
         pending_.append(data, size);
+        out.clear();
+        if (!bom_checked_ && !skip_byte_order_mark()) return true;
         units_.clear();
         const auto* p = reinterpret_cast<const unsigned char*>(pending_.data());
         std::size_t i = 0;
@@ -135,13 +110,25 @@ public:
         return true;
     }
 
-    // False with `error` set when the input ended inside a sequence.
-    bool finish(std::string& error) const { return pending_.empty() || bad(offset_, error); }
+    bool finish(std::string& error) override { return pending_.empty() || bad(offset_, error); }
 
     long long missing() const { return missing_; }
 
 private:
-    static bool bad(unsigned long long offset, std::string& error)
+    // False while the input so far could still be the start of a byte order mark.
+    bool skip_byte_order_mark()
+    {
+        if (pending_.size() < kByteOrderMark.size() && kByteOrderMark.compare(0, pending_.size(), pending_) == 0)
+            return false;
+        if (pending_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+            pending_.erase(0, kByteOrderMark.size());
+            offset_ = kByteOrderMark.size();
+        }
+        bom_checked_ = true;
+        return true;
+    }
+
+    bool bad(unsigned long long offset, std::string& error) const
     {
         error = "input is not UTF-8: bad or cut sequence at byte offset " + std::to_string(offset);
         return false;
@@ -153,20 +140,17 @@ private:
         out.assign(units_.size(), '\0');
         if (n == 0) return;
         BOOL used = 0;
-        WideCharToMultiByte(kCodePage, 0, units_.data(), n, out.data(), n, &default_char_, &used);
+        tool::dll().WideCharToMultiByte(kCodePage, 0, units_.data(), n, out.data(), n, &default_char_, &used);
         if (!used) return;
-        // A unit had a byte exactly when its byte decodes back to it; a
-        // surrogate pair is one character.
+        // A unit had a byte exactly when its byte decodes back to it.
         std::vector<WCHAR> back(units_.size());
-        MultiByteToWideChar(kCodePage, 0, out.data(), n, back.data(), n);
-        for (int i = 0; i < n; ++i) {
-            const bool second_half = units_[i] >= 0xDC00 && units_[i] <= 0xDFFF && i > 0 && units_[i - 1] >= 0xD800 &&
-                                     units_[i - 1] <= 0xDBFF;
-            if (back[i] != units_[i] && !second_half) ++missing_;
-        }
+        tool::dll().MultiByteToWideChar(kCodePage, 0, out.data(), n, back.data(), n);
+        for (int i = 0; i < n; ++i)
+            if (back[i] != units_[i]) ++missing_;
     }
 
     char default_char_;
+    bool bom_checked_ = false;
     std::string pending_;
     std::vector<WCHAR> units_;
     unsigned long long offset_ = 0;
@@ -175,35 +159,16 @@ private:
 
 }  // namespace
 
-int run_encode(const std::vector<std::string>& args)
+int run_encode(const cli::Arguments& args)
 {
-    Options options;
-    std::string error;
-    if (!parse(args, options, error)) return cli::fail(cli::kUsage, "encode: " + error);
     char substitute = '?';
-    if (!default_byte(options.default_char, substitute))
-        return cli::fail(cli::kUsage, "encode: --default needs one character that Windows-1257 has");
-    cli::Input input;
-    cli::Output output;
-    if (!input.open(options.input, error) || !output.open(options.output, error))
-        return cli::fail(cli::kFailure, "encode: " + error);
-    cli::Progress progress("encode", input.size());
+    std::string error;
+    if (args.has("default") && !default_byte(args.value("default"), substitute, error))
+        return cli::fail(cli::kUsage, "encode: " + error);
     Encoder encoder(substitute);
-    std::vector<char> block(cli::kBlockSize);
-    std::string bytes;
-    std::size_t got = 0;
-    while (true) {
-        if (!input.read(block.data(), block.size(), got))
-            return cli::fail(cli::kFailure, "encode: cannot read " + input.name());
-        if (got == 0) break;
-        if (!encoder.convert(block.data(), got, bytes, error)) return cli::fail(cli::kFailure, "encode: " + error);
-        if (!output.write(bytes)) return cli::fail(cli::kFailure, "encode: cannot write " + output.name());
-        progress.advance(static_cast<long long>(got));
-    }
-    if (!encoder.finish(error)) return cli::fail(cli::kFailure, "encode: " + error);
-    if (!output.commit(error)) return cli::fail(cli::kFailure, "encode: " + error);
-    if (encoder.missing() > 0)
-        return cli::fail(cli::kFailure, "encode: " + std::to_string(encoder.missing()) +
-                                            " characters had no byte in Windows-1257 and became the default byte");
-    return cli::kOk;
+    const int status = cli::run_filter("encode", args, encoder);
+    if (status != cli::kOk || encoder.missing() == 0) return status;
+    const long long n = encoder.missing();
+    return cli::fail(cli::kFailure, "encode: " + std::to_string(n) + (n == 1 ? " UTF-16 code unit" : " UTF-16 code units") +
+                                        " had no byte in Windows-1257 and became the default byte");
 }

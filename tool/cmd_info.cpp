@@ -4,10 +4,9 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "cli.h"
-#include "langfunc.h"
+#include "module.h"
 #include "module_files.h"
 #include "pe_image.h"
 
@@ -16,16 +15,17 @@ namespace {
 std::string locale_text(LCTYPE type)
 {
     char buffer[64] = {};
-    const int n = GetLocaleInfoA(GetUserDefaultLangID(), type, buffer, sizeof buffer);
+    const auto& dll = tool::dll();
+    const int n = dll.GetLocaleInfoA(dll.GetUserDefaultLangID(), type, buffer, sizeof buffer);
     return n > 0 ? cli::cp1257_to_utf8(std::string(buffer, n - 1)) : std::string("?");
 }
 
-void print_exports(HMODULE module)
+void print_exports(const pe::Image& image)
 {
     pe::ExportTable table;
     std::string error;
-    if (!pe::Image::loaded(module).exports(table, error)) {
-        std::printf("Exports: %s\n", error.c_str());
+    if (!image.exports(table, error)) {
+        std::printf("Exports:            %s\n", error.c_str());
         return;
     }
     std::printf("Exports of %s (ordinal base %lu, %lu functions):\n", table.module_name.c_str(),
@@ -38,23 +38,23 @@ void print_exports(HMODULE module)
 
 }  // namespace
 
-int run_info(const std::vector<std::string>& args)
+int run_info(const cli::Arguments&)
 {
-    if (!args.empty()) return cli::fail(cli::kUsage, "info: unexpected argument '" + args.front() + "'");
-    HMODULE module = GetModuleHandleA("tervik.dll");
-    char path[MAX_PATH] = "?";
-    if (module) GetModuleFileNameA(module, path, sizeof path);
-    std::printf("Module:             %s\n", path);
-    std::printf("Version:            %s (tervik.exe %s)\n", module ? tool::file_version(path).c_str() : "?",
-                TERVIK_VERSION);
-    std::printf("Language:           %s (%s), LANGID 0x%04X user, 0x%04X system\n",
-                locale_text(0x1001).c_str(), locale_text(0x04).c_str(), GetUserDefaultLangID(),
-                GetSystemDefaultLangID());
+    const auto& dll = tool::dll();
+    const std::string path = tool::module_path(tool::loaded_module());
+    const pe::Image image = pe::Image::loaded(tool::loaded_module());
+    std::printf("Module:             %s\n", path.c_str());
+    std::printf("Machine:            %s (%s)\n", pe::machine_name(image.machine()).c_str(),
+                image.pe32_plus() ? "PE32+" : "PE32");
+    const std::string version = tool::file_version(path);
+    std::printf("Version:            %s (tervik.exe %s)\n", version.empty() ? "?" : version.c_str(), TERVIK_VERSION);
+    std::printf("Language:           %s (%s), LANGID 0x%04X user, 0x%04X system\n", locale_text(0x1001).c_str(),
+                locale_text(0x04).c_str(), dll.GetUserDefaultLangID(), dll.GetSystemDefaultLangID());
     std::printf("Country:            %s (%s)\n", locale_text(0x1002).c_str(), locale_text(0x08).c_str());
-    std::printf("Character set:      %u\n", GetANSICharset());
+    std::printf("Character set:      %u\n", dll.GetANSICharset());
     std::printf("ANSI code page:     %s\n", locale_text(0x1004).c_str());
     std::printf("OEM code page:      %s\n", locale_text(0x0B).c_str());
     std::printf("\n");
-    if (module) print_exports(module);
+    print_exports(image);
     return cli::kOk;
 }

@@ -1,7 +1,8 @@
-// tervik install DIR [--force]: copies the tervik.dll beside this program
-// into DIR, beside a host program, where the loader looks first.  It never
-// replaces a different tervik.dll unless told to, and copies through a
-// temporary file so that DIR never holds a half-written DLL.
+// tervik install DIR [--arch x86|x64] [--force]: copies the tervik.dll that
+// matches the host programs in DIR into DIR, where the loader looks first.
+// The machine comes from the PE headers of DIR's .exe files, unless --arch
+// names it.  It never replaces a different tervik.dll unless told to, and
+// copies through a temporary file so that DIR never holds a half-written DLL.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,31 +10,78 @@
 #include <vector>
 
 #include "cli.h"
+#include "module.h"
 #include "module_files.h"
+#include "pe_image.h"
+#include "stream.h"
+#include "text.h"
 
 namespace {
 
-struct Request {
-    std::string dir;
-    bool force = false;
+constexpr std::size_t kHeaderBytes = 64u << 10;  // enough for the headers of any program
+
+int usage(const std::string& message) { return cli::fail(cli::kUsage, "install: " + message + " (see tervik help install)"); }
+int failure(const std::string& message) { return cli::fail(cli::kFailure, "install: " + message); }
+
+std::string join(const std::string& dir, const std::string& name)
+{
+    // A directory named with slashes (as under Wine from a Unix shell) keeps them.
+    const char separator = dir.find('\\') == std::string::npos && dir.find('/') != std::string::npos ? '/' : '\\';
+    const char last = dir.back();
+    return dir + (last == '\\' || last == '/' ? "" : std::string(1, separator)) + name;
+}
+
+struct Program {
+    std::string name;
+    std::uint16_t machine;
 };
 
-// Empty `error` when the arguments are well formed.
-Request parse(const std::vector<std::string>& args, std::string& error)
+// The programs in `dir` whose headers can be read, with their machines.
+std::vector<Program> programs_in(const std::string& dir)
 {
-    Request r;
-    for (const auto& a : args) {
-        if (a == "--force" || a == "-f")
-            r.force = true;
-        else if (!a.empty() && a[0] == '-')
-            error = "install: unknown option '" + a + "'";
-        else if (r.dir.empty())
-            r.dir = a;
-        else
-            error = "install: unexpected argument '" + a + "'";
+    std::vector<Program> found;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW(cli::utf16(join(dir, "*.exe")).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::string name = cli::utf8(entry.cFileName);
+        std::vector<unsigned char> bytes;
+        std::string ignored;
+        if (!tool::read_file(join(dir, name), kHeaderBytes, bytes, ignored)) continue;
+        const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
+        if (image.valid() && !(image.characteristics() & pe::kFileDll)) found.push_back({name, image.machine()});
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+// The machine of DIR's programs; false with `error` set when there is no
+// program, or programs of more than one machine.
+bool machine_of(const std::string& dir, std::uint16_t& machine, std::string& error)
+{
+    const std::vector<Program> programs = programs_in(dir);
+    if (programs.empty()) {
+        error = cli::quoted(dir) + " holds no program (.exe) to match; name the DLL's machine with --arch x86 or --arch x64";
+        return false;
     }
-    if (error.empty() && r.dir.empty()) error = "install: missing DIR (see tervik install --help)";
-    return r;
+    std::string list;
+    bool mixed = false;
+    for (const auto& p : programs) {
+        list += (list.empty() ? "" : ", ") + p.name + " " + pe::machine_name(p.machine);
+        mixed = mixed || p.machine != programs.front().machine;
+    }
+    if (mixed) {
+        error = cli::quoted(dir) + " holds programs of more than one machine (" + list + "); choose with --arch x86 or --arch x64";
+        return false;
+    }
+    machine = programs.front().machine;
+    if (machine != pe::kMachineI386 && machine != pe::kMachineAmd64) {
+        error = cli::quoted(dir) + " holds programs for " + pe::machine_name(machine) + " (" + list +
+                "); tervik.dll is built for x86 and x64 only";
+        return false;
+    }
+    return true;
 }
 
 std::string version_text(const std::string& path)
@@ -42,47 +90,75 @@ std::string version_text(const std::string& path)
     return v.empty() ? "no version" : "version " + v;
 }
 
-bool copy_into_place(const std::string& source, const std::string& target)
+// The source DLL's own headers say which machine it is for.
+bool check_source(const std::string& source, std::uint16_t machine, std::string& error)
+{
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!tool::read_file(source, kHeaderBytes, bytes, why)) {
+        error = "cannot read " + cli::quoted(source) + ": " + why;
+        return false;
+    }
+    const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
+    if (!image.valid() || image.machine() != machine) {
+        error = cli::quoted(source) + " is not an " + pe::machine_name(machine) + " DLL (" +
+                (image.valid() ? pe::machine_name(image.machine()) : image.error()) + "; see tervik check)";
+        return false;
+    }
+    return true;
+}
+
+bool copy_into_place(const std::string& source, const std::string& target, std::string& error)
 {
     const std::string temporary = cli::temporary_beside(target);
-    if (CopyFileA(source.c_str(), temporary.c_str(), FALSE) &&
-        MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return true;
-    DeleteFileA(temporary.c_str());
-    return false;
+    if (!CopyFileW(cli::utf16(source).c_str(), cli::utf16(temporary).c_str(), FALSE)) {
+        error = cli::last_reason();
+        DeleteFileW(cli::utf16(temporary).c_str());
+        return false;
+    }
+    if (!MoveFileExW(cli::utf16(temporary).c_str(), cli::utf16(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        error = cli::last_reason();
+        DeleteFileW(cli::utf16(temporary).c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-int run_install(const std::vector<std::string>& args)
+int run_install(const cli::Arguments& args)
 {
+    if (args.positional().empty()) return usage("missing DIR");
+    const std::string& dir = args.positional().front();
+    const std::string& arch = args.value("arch");
+    if (args.has("arch") && arch != "x86" && arch != "x64") return usage("--arch takes x86 or x64, not '" + arch + "'");
+
+    const DWORD attributes = GetFileAttributesW(cli::utf16(dir).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return failure("cannot use " + cli::quoted(dir) + ": " + cli::last_reason());
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return failure("cannot use " + cli::quoted(dir) + ": not a directory");
+
+    std::uint16_t machine = arch == "x64" ? pe::kMachineAmd64 : pe::kMachineI386;
     std::string error;
-    const Request r = parse(args, error);
-    if (!error.empty()) return cli::fail(cli::kUsage, error);
+    if (!args.has("arch") && !machine_of(dir, machine, error)) return failure(error);
+    const std::string source = tool::dll_for(machine);
+    if (GetFileAttributesW(cli::utf16(source).c_str()) == INVALID_FILE_ATTRIBUTES)
+        return failure("no " + pe::machine_name(machine) + " tervik.dll at " + cli::quoted(source) + " (" +
+                       cli::last_reason() + ")");
+    if (!check_source(source, machine, error)) return failure(error);
 
-    const std::string source = tool::dll_beside_tool();
-    if (GetFileAttributesA(source.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return cli::fail(cli::kFailure, "install: no tervik.dll beside tervik.exe (" + source + ")");
-    const DWORD attributes = GetFileAttributesA(r.dir.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return cli::fail(cli::kFailure, "install: no such directory '" + r.dir + "'");
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return cli::fail(cli::kFailure, "install: not a directory: '" + r.dir + "'");
-
-    // A directory named with slashes (as under Wine from a Unix shell) keeps them.
-    const char separator = r.dir.find('\\') == std::string::npos && r.dir.find('/') != std::string::npos ? '/' : '\\';
-    const char last = r.dir.back();
-    const std::string target = r.dir + (last == '\\' || last == '/' ? "" : std::string(1, separator)) + "tervik.dll";
-    if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const std::string target = join(dir, "tervik.dll");
+    if (GetFileAttributesW(cli::utf16(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
         if (tool::same_contents(source, target)) {
-            std::printf("%s is already this tervik.dll (%s)\n", target.c_str(), version_text(source).c_str());
+            std::printf("%s is already this %s tervik.dll (%s)\n", cli::quoted(target).c_str(),
+                        pe::machine_name(machine).c_str(), version_text(source).c_str());
             return cli::kOk;
         }
-        if (!r.force)
-            return cli::fail(cli::kFailure, "install: " + target + " is a different tervik.dll (" +
-                                                version_text(target) + "); --force replaces it");
+        if (!args.has("force"))
+            return failure(cli::quoted(target) + " is a different tervik.dll (" + version_text(target) +
+                           "); --force replaces it");
     }
-    if (!copy_into_place(source, target)) return cli::fail(cli::kFailure, "install: cannot write " + target);
-    std::printf("installed tervik.dll (%s) as %s\n", version_text(source).c_str(), target.c_str());
+    if (!copy_into_place(source, target, error)) return failure("cannot write " + cli::quoted(target) + ": " + error);
+    std::printf("installed the %s tervik.dll (%s) as %s\n", pe::machine_name(machine).c_str(),
+                version_text(source).c_str(), cli::quoted(target).c_str());
     return cli::kOk;
 }

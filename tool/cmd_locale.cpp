@@ -1,16 +1,16 @@
 // tervik locale [TYPE...]: entries of GetLocaleInfoA, shown as UTF-8.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cli.h"
-#include "langfunc.h"
+#include "module.h"
 #include "locale_names.h"
 
 namespace {
 
-// A type given as a LOCALE_* name, or as a number (0x.. hexadecimal).
+// A type given as a LOCALE_* name, or as a 32-bit number: decimal, or
+// hexadecimal after 0x.  A leading zero is no octal prefix.
 bool parse_type(const std::string& text, LCTYPE& type)
 {
     for (const auto& n : tool::locale_names()) {
@@ -19,9 +19,19 @@ bool parse_type(const std::string& text, LCTYPE& type)
             return true;
         }
     }
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0') return false;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty()) return false;
+    unsigned long long value = 0;
+    for (char c : digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return false;
+        value = value * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+        if (value > 0xFFFFFFFFull) return false;
+    }
     type = static_cast<LCTYPE>(value);
     return true;
 }
@@ -36,10 +46,10 @@ const char* name_of(LCTYPE type)
 // Shows one entry; false when the module does not answer it.
 bool show(LCTYPE type)
 {
-    const int size = GetLocaleInfoA(TERVIK_LANGID, type, nullptr, 0);
+    const int size = tool::dll().GetLocaleInfoA(TERVIK_LANGID, type, nullptr, 0);
     if (size == 0) return false;
     std::string value(size, '\0');
-    GetLocaleInfoA(TERVIK_LANGID, type, value.data(), size);
+    tool::dll().GetLocaleInfoA(TERVIK_LANGID, type, value.data(), size);
     value.resize(size - 1);
     std::string shown;
     for (unsigned char c : value) {
@@ -58,8 +68,9 @@ bool show(LCTYPE type)
 
 }  // namespace
 
-int run_locale(const std::vector<std::string>& args)
+int run_locale(const cli::Arguments& arguments)
 {
+    const std::vector<std::string>& args = arguments.positional();
     if (args.empty()) {
         for (const auto& n : tool::locale_names()) show(n.type);
         return cli::kOk;
@@ -67,8 +78,9 @@ int run_locale(const std::vector<std::string>& args)
     int status = cli::kOk;
     for (const auto& a : args) {
         LCTYPE type = 0;
-        if (!a.empty() && a[0] == '-') return cli::fail(cli::kUsage, "locale: unknown option '" + a + "'");
-        if (!parse_type(a, type)) return cli::fail(cli::kUsage, "locale: not a locale type: '" + a + "'");
+        if (!parse_type(a, type))
+            return cli::fail(cli::kUsage, "locale: not a locale type: '" + a +
+                                              "' (a LOCALE_* name, or a 32-bit number: decimal or 0x-hexadecimal)");
         if (!show(type)) status = cli::fail(cli::kFailure, "locale: no entry for type '" + a + "'");
     }
     return status;

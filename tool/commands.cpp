@@ -1,39 +1,83 @@
-// The subcommands of tervik.exe, in the order --help lists them.
+// The subcommands of tervik.exe, in the order --help lists them, with their
+// options.
 #include "cli.h"
 
-int run_info(const std::vector<std::string>& args);
-int run_locale(const std::vector<std::string>& args);
-int run_check(const std::vector<std::string>& args);
-int run_install(const std::vector<std::string>& args);
-int run_sort(const std::vector<std::string>& args);
-int run_upper(const std::vector<std::string>& args);
-int run_lower(const std::vector<std::string>& args);
-int run_to_oem(const std::vector<std::string>& args);
-int run_from_oem(const std::vector<std::string>& args);
-int run_decode(const std::vector<std::string>& args);
-int run_encode(const std::vector<std::string>& args);
+int run_info(const cli::Arguments& args);
+int run_locale(const cli::Arguments& args);
+int run_check(const cli::Arguments& args);
+int run_install(const cli::Arguments& args);
+int run_sort(const cli::Arguments& args);
+int run_upper(const cli::Arguments& args);
+int run_lower(const cli::Arguments& args);
+int run_to_oem(const cli::Arguments& args);
+int run_from_oem(const cli::Arguments& args);
+int run_decode(const cli::Arguments& args);
+int run_encode(const cli::Arguments& args);
 
 namespace cli {
+
+namespace {
+
+const char* const kFilterDetails =
+    "Reads FILE (or standard input) and writes standard output (or -o FILE), a block of 1 MiB at a time.\n"
+    "A regular output file appears only once complete; a device or pipe is written directly.";
+
+}  // namespace
 
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> table = {
-        {"info", "show the module's identity, code pages and export table", "info", run_info},
-        {"locale", "show locale entries by number or LOCALE_* name (all without arguments)",
-         "locale [TYPE...]", run_locale},
-        {"check", "check the tervik.dll beside this program: exports, answers, version (0: all hold)", "check",
+        {"info", "show the module's identity, code pages and export table", "", 0, true, {},
+         "Loads the tervik.dll beside tervik.exe and shows what it answers.", run_info},
+        {"locale", "show locale entries by number or LOCALE_* name (all without arguments)", "[TYPE...]", 1000,
+         true, {},
+         "Each TYPE is a LOCALE_* name or a number, decimal or hexadecimal with 0x (0x1004, 4100).\n"
+         "A type the module does not answer is reported; the exit status is then 1.",
+         run_locale},
+        {"check", "check a tervik.dll: file, PE headers, exports, answers, version (0: all hold)", "[PATH]", 1,
+         false, {},
+         "Checks PATH, or the tervik.dll beside tervik.exe, without loading it first: whether the file is there\n"
+         "and readable, its PE headers and machine, its export table, then loads it, calls every export once\n"
+         "for an answer known in advance and compares its version resource.  Each check is one line.",
          run_check},
-        {"install", "copy tervik.dll into DIR beside a host program (--force: replace a different one)",
-         "install DIR [--force]", run_install},
-        {"sort", "sort lines by CompareStringA (-f ignore case, --string-sort, -r, -u, -o FILE)",
-         "sort [-f|--ignore-case] [--string-sort] [-r|--reverse] [-u|--unique] [-o FILE] [FILE]", run_sort},
-        {"upper", "bytes to upper case (CharUpperBuffA)", "upper [-i FILE] [-o FILE]", run_upper},
-        {"lower", "bytes to lower case (CharLowerBuffA)", "lower [-i FILE] [-o FILE]", run_lower},
-        {"to-oem", "ANSI text to OEM (CharToOemBuffA)", "to-oem [-i FILE] [-o FILE]", run_to_oem},
-        {"from-oem", "OEM (DOS) text to ANSI (OemToCharBuffA)", "from-oem [-i FILE] [-o FILE]", run_from_oem},
-        {"decode", "Windows-1257 text to UTF-8 (MultiByteToWideChar)", "decode [-i FILE] [-o FILE]", run_decode},
-        {"encode", "UTF-8 text to Windows-1257 (WideCharToMultiByte); 1 when a character had no byte",
-         "encode [--default CHAR] [-i FILE] [-o FILE]", run_encode},
+        {"install", "copy the tervik.dll that matches the host programs in DIR into DIR", "DIR", 1, false,
+         {{"arch", 0, "x86|x64", "copy the DLL of this machine, whatever the programs in DIR are"},
+          {"force", 0, nullptr, "replace a different tervik.dll in DIR"}},
+         "Reads the machine of every .exe in DIR and copies the tervik.dll built for it (x86 or x64), through\n"
+         "a temporary file.  Refuses when DIR holds no program or programs of both machines (give --arch).",
+         run_install},
+        {"sort", "sort lines by CompareStringA", "[FILE]", 1, true,
+         {kInputOption,
+          kOutputOption,
+          {"ignore-case", 'f', nullptr, "compare with NORM_IGNORECASE"},
+          {"string-sort", 0, nullptr, "compare with SORT_STRINGSORT"},
+          {"reverse", 'r', nullptr, "largest first; equal lines keep their input order"},
+          {"unique", 'u', nullptr, "keep the first of each run of equal lines"},
+          {"buffer-size", 'S', "SIZE", "sort at most SIZE bytes in memory at once (K, M, G; default 256M)"},
+          {"temporary-directory", 'T', "DIR",
+           "merge through files in DIR (default: beside the output, or %TEMP%)"}},
+         "Lines end at LF; a CR before it belongs to the line end, and each line keeps its own.  A last line\n"
+         "without one gets the line end of the line before it.  Whole lines are compared, zero bytes\n"
+         "included.  The sort is stable.  Input larger than SIZE is sorted in runs that are merged from\n"
+         "temporary files, which are always removed.  Progress goes to standard error when it is a terminal.",
+         run_sort},
+        {"upper", "bytes to upper case (CharUpperBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
+         kFilterDetails, run_upper},
+        {"lower", "bytes to lower case (CharLowerBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
+         kFilterDetails, run_lower},
+        {"to-oem", "ANSI text to OEM (CharToOemBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
+         kFilterDetails, run_to_oem},
+        {"from-oem", "OEM (DOS) text to ANSI (OemToCharBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
+         kFilterDetails, run_from_oem},
+        {"decode", "Windows-1257 text to UTF-8 (MultiByteToWideChar)", "[FILE]", 1, true,
+         {kInputOption, kOutputOption}, kFilterDetails, run_decode},
+        {"encode", "UTF-8 text to Windows-1257 (WideCharToMultiByte)", "[FILE]", 1, true,
+         {kInputOption, kOutputOption,
+          {"default", 0, "CHAR", "the stand-in for a character without a byte (default ?); it needs one"}},
+         "A leading UTF-8 byte order mark is dropped.  Input that is not UTF-8 stops the run with the offset\n"
+         "of the first bad byte.  UTF-16 code units without a byte in Windows-1257 become the default byte\n"
+         "each; their number is reported and the exit status is then 1.",
+         run_encode},
     };
     return table;
 }

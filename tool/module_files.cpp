@@ -1,32 +1,56 @@
 #include "module_files.h"
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
+
+#include "text.h"
 
 namespace tool {
 
 std::string module_path(HMODULE module)
 {
-    char path[MAX_PATH] = "";
-    const DWORD n = GetModuleFileNameA(module, path, sizeof path);
-    return std::string(path, n < sizeof path ? n : 0);
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) return cli::utf8(path.substr(0, n));
+        path.resize(path.size() * 2);
+    }
 }
 
-std::string dll_beside_tool()
+bool read_file(const std::string& path, std::size_t limit, std::vector<unsigned char>& bytes, std::string& error)
 {
-    std::string path = module_path(nullptr);
-    return path.substr(0, path.find_last_of("\\/") + 1) + "tervik.dll";
+    bytes.clear();
+    HANDLE file = CreateFileW(cli::utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = cli::last_reason();
+        return false;
+    }
+    bool ok = true;
+    unsigned char block[1 << 16];
+    while (bytes.size() < limit) {
+        DWORD got = 0;
+        const DWORD ask = static_cast<DWORD>(limit - bytes.size() < sizeof block ? limit - bytes.size() : sizeof block);
+        if (!ReadFile(file, block, ask, &got, nullptr)) {
+            error = cli::last_reason();
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    CloseHandle(file);
+    return ok;
 }
 
 namespace {
 
 std::vector<char> version_info(const std::string& path)
 {
+    const std::wstring wide = cli::utf16(path);
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    const DWORD size = GetFileVersionInfoSizeW(wide.c_str(), &ignored);
     std::vector<char> data(size);
-    if (size == 0 || !GetFileVersionInfoA(path.c_str(), 0, size, data.data())) data.clear();
+    if (size == 0 || !GetFileVersionInfoW(wide.c_str(), 0, size, data.data())) data.clear();
     return data;
 }
 
@@ -37,7 +61,7 @@ std::string file_version(const std::string& path)
     std::vector<char> data = version_info(path);
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
-    if (data.empty() || !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) ||
+    if (data.empty() || !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) ||
         length < sizeof *info)
         return "";
     char text[32];
@@ -50,30 +74,21 @@ std::string file_version(const std::string& path)
 std::string version_string(const std::string& path, const char* key)
 {
     std::vector<char> data = version_info(path);
-    const std::string query = std::string("\\StringFileInfo\\040904B0\\") + key;
-    char* value = nullptr;
+    const std::wstring query = L"\\StringFileInfo\\040904B0\\" + cli::utf16(key);
+    wchar_t* value = nullptr;
     UINT length = 0;
-    if (data.empty() || !VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
+    if (data.empty() || !VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
         length == 0)
         return "";
-    return std::string(value);
+    return cli::utf8(value);
 }
 
 bool same_contents(const std::string& a, const std::string& b)
 {
-    std::FILE* fa = std::fopen(a.c_str(), "rb");
-    std::FILE* fb = std::fopen(b.c_str(), "rb");
-    bool same = fa && fb;
-    while (same) {
-        char block_a[1 << 14], block_b[1 << 14];
-        const std::size_t na = std::fread(block_a, 1, sizeof block_a, fa);
-        const std::size_t nb = std::fread(block_b, 1, sizeof block_b, fb);
-        same = na == nb && std::memcmp(block_a, block_b, na) == 0 && !std::ferror(fa) && !std::ferror(fb);
-        if (na == 0) break;
-    }
-    if (fa) std::fclose(fa);
-    if (fb) std::fclose(fb);
-    return same;
+    std::vector<unsigned char> bytes_a, bytes_b;
+    std::string ignored;
+    constexpr std::size_t kLimit = 64u << 20;  // far above any tervik.dll
+    return read_file(a, kLimit, bytes_a, ignored) && read_file(b, kLimit, bytes_b, ignored) && bytes_a == bytes_b;
 }
 
 }  // namespace tool

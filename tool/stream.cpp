@@ -1,104 +1,169 @@
 #include "stream.h"
 
-#include "cli.h"
-
-#include <windows.h>
-
-#include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
+
+#include "temporary.h"
+#include "text.h"
 
 namespace cli {
 
-Input::~Input()
+namespace {
+
+bool is_directory(const std::string& path)
 {
-    if (owned_ && file_) std::fclose(file_);
+    const DWORD attributes = GetFileAttributesW(utf16(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The standard stream that `path` names, or null.
+HANDLE standard_stream(const std::string& path, DWORD input_or_output)
+{
+    if (path.empty() || path == "-") return GetStdHandle(input_or_output);
+    if (input_or_output == STD_INPUT_HANDLE && path == "/dev/stdin") return GetStdHandle(STD_INPUT_HANDLE);
+    if (input_or_output == STD_OUTPUT_HANDLE && path == "/dev/stdout") return GetStdHandle(STD_OUTPUT_HANDLE);
+    if (input_or_output == STD_OUTPUT_HANDLE && path == "/dev/stderr") return GetStdHandle(STD_ERROR_HANDLE);
+    return nullptr;
+}
+
+}  // namespace
+
+Input::~Input() { close(); }
+
+void Input::close()
+{
+    if (owned_) CloseHandle(file_);
+    owned_ = false;
+    file_ = INVALID_HANDLE_VALUE;
 }
 
 bool Input::open(const std::string& path, std::string& error)
 {
-    if (path.empty() || path == "-") {
-        _setmode(_fileno(stdin), _O_BINARY);
-        file_ = stdin;
+    if (HANDLE stream = standard_stream(path, STD_INPUT_HANDLE)) {
+        file_ = stream;
         return true;
     }
-    name_ = path;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) {
-        error = "cannot read '" + path + "': " + std::strerror(errno);
+    name_ = quoted(path);
+    if (is_directory(path)) {
+        error = "cannot read " + name_ + ": is a directory";
+        return false;
+    }
+    // Shared for deletion too, so that an output renamed over it can replace it.
+    file_ = CreateFileW(utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) {
+        error = "cannot read " + name_ + ": " + last_reason();
         return false;
     }
     owned_ = true;
-    struct _stat64 st {};
-    if (_fstat64(_fileno(file_), &st) == 0 && (st.st_mode & _S_IFREG)) size_ = st.st_size;
+    LARGE_INTEGER size{};
+    if (GetFileType(file_) == FILE_TYPE_DISK && GetFileSizeEx(file_, &size)) size_ = size.QuadPart;
     return true;
 }
 
-bool Input::read(char* buffer, std::size_t capacity, std::size_t& got)
+bool Input::read(char* buffer, std::size_t capacity, std::size_t& got, std::string& error)
 {
-    got = std::fread(buffer, 1, capacity, file_);
-    return !std::ferror(file_);
-}
-
-bool Input::read_all(std::string& out)
-{
-    char block[1 << 16];
-    std::size_t got = 0;
-    while (read(block, sizeof block, got) && got > 0) out.append(block, got);
-    return !std::ferror(file_);
+    got = 0;
+    while (got < capacity) {
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(capacity - got < (1u << 30) ? capacity - got : (1u << 30));
+        if (!ReadFile(file_, buffer + got, ask, &n, nullptr)) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;  // the end of a pipe
+            error = "cannot read " + name_ + ": " + reason(code);
+            return false;
+        }
+        if (n == 0) break;
+        got += n;
+        if (size_ < 0) break;  // a pipe or console: pass on what has come
+    }
+    return true;
 }
 
 Output::~Output()
 {
-    if (!temporary_.empty()) {
-        if (file_) std::fclose(file_);
-        DeleteFileA(temporary_.c_str());
-    }
+    if (!temporary_.empty()) close_temporary(file_);
+    else if (owned_) CloseHandle(file_);
+}
+
+std::string temporary_beside(const std::string& path)
+{
+    return path + ".tervik-" + std::to_string(GetCurrentProcessId()) + ".tmp";
 }
 
 bool Output::open(const std::string& path, std::string& error)
 {
-    if (path.empty() || path == "-") {
-        _setmode(_fileno(stdout), _O_BINARY);
-        file_ = stdout;
+    if (HANDLE stream = standard_stream(path, STD_OUTPUT_HANDLE)) {
+        file_ = stream;
+        if (stream == GetStdHandle(STD_ERROR_HANDLE)) name_ = "standard error";
         return true;
     }
-    path_ = name_ = path;
+    path_ = path;
+    name_ = quoted(path);
+    if (is_directory(path)) {
+        error = failure("is a directory");
+        return false;
+    }
+    const std::wstring wide = utf16(path);
+    HANDLE existing = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+    if (existing == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND) {
+            error = failure(reason(code));
+            return false;
+        }
+    } else if (GetFileType(existing) != FILE_TYPE_DISK) {
+        file_ = existing;  // a device or a pipe: written as it is
+        owned_ = true;
+        return true;
+    } else {
+        CloseHandle(existing);
+    }
     temporary_ = temporary_beside(path);
-    file_ = std::fopen(temporary_.c_str(), "wb");
-    if (!file_) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
+    std::string why;
+    file_ = create_temporary(temporary_, why);
+    if (file_ == INVALID_HANDLE_VALUE) {
         temporary_.clear();
+        error = failure(why);
         return false;
     }
     return true;
 }
 
-bool Output::write(const char* data, std::size_t n)
+bool Output::write(const char* data, std::size_t n, std::string& error)
 {
-    return std::fwrite(data, 1, n, file_) == n;
+    while (n > 0) {
+        DWORD written = 0;
+        const DWORD ask = static_cast<DWORD>(n < (1u << 30) ? n : (1u << 30));
+        if (!WriteFile(file_, data, ask, &written, nullptr) || written == 0) {
+            error = failure(last_reason());
+            return false;
+        }
+        data += written;
+        n -= written;
+    }
+    return true;
 }
 
 bool Output::commit(std::string& error)
 {
-    if (temporary_.empty()) {
-        if (std::fflush(file_) != 0) {
-            error = "cannot write standard output";
-            return false;
-        }
-        return true;
-    }
-    const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
-    std::fclose(file_);
-    file_ = nullptr;
-    if (!written || !MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        error = "cannot write '" + path_ + "'";
-        return false;  // the destructor removes the temporary
-    }
+    if (temporary_.empty()) return true;
+    std::string why;
+    HANDLE file = file_;
+    file_ = INVALID_HANDLE_VALUE;
+    const std::string temporary = temporary_;
     temporary_.clear();
+    if (!keep_temporary(file, why)) {
+        error = failure(why);
+        return false;
+    }
+    if (!MoveFileExW(utf16(temporary).c_str(), utf16(path_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        error = failure(last_reason());
+        DeleteFileW(utf16(temporary).c_str());
+        return false;
+    }
     return true;
 }
 
@@ -110,6 +175,14 @@ Progress::Progress(const char* what, long long total)
 Progress::~Progress()
 {
     if (enabled_ && shown_ > 0) std::fprintf(stderr, "\r%-60s\r", "");
+}
+
+void Progress::restart(const char* what, long long total)
+{
+    what_ = what;
+    total_ = total;
+    done_ = 0;
+    shown_ = 0;
 }
 
 void Progress::advance(long long bytes)

@@ -1,15 +1,22 @@
-// Input and output of the filter subcommands: standard streams or files,
-// read in bounded blocks, and an output file that appears only complete.
+// Input and output of the subcommands: standard streams or files named in
+// UTF-8, read in bounded blocks.  "-", /dev/stdin, /dev/stdout and
+// /dev/stderr name the standard streams (under Wine those paths would reach
+// the wine server's streams, not the tool's).  A regular output file is written to a
+// temporary beside it and renamed over it only once complete, so that a
+// failed or interrupted run leaves it as it was, and so that it may be the
+// input itself; any other output (a device such as /dev/null or NUL, a pipe)
+// is written directly.
 #ifndef TERVIK_TOOL_STREAM_H
 #define TERVIK_TOOL_STREAM_H
 
+#include <windows.h>
+
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 namespace cli {
 
-// Standard input, or the named file; binary.
+// Standard input, or the named file.
 class Input {
 public:
     Input() = default;
@@ -17,50 +24,57 @@ public:
     Input& operator=(const Input&) = delete;
     ~Input();
 
-    // Opens `path` ("" or "-" for standard input); false with `error` set on failure.
+    // Opens `path` ("" or "-" for standard input); false with `error` set.
     bool open(const std::string& path, std::string& error);
 
-    // Reads up to `capacity` bytes; 0 at the end.  False on a read error.
-    bool read(char* buffer, std::size_t capacity, std::size_t& got);
+    // Closes a named file before an output is renamed over it.
+    void close();
 
-    // Reads everything that is left.
-    bool read_all(std::string& out);
+    // Reads up to `capacity` bytes; `got` is 0 at the end.  False with
+    // `error` set on a read error.
+    bool read(char* buffer, std::size_t capacity, std::size_t& got, std::string& error);
 
+    // Standard input, or the file name in quotes.
     const std::string& name() const { return name_; }
     // The size of a regular file, or -1 (standard input, a pipe).
     long long size() const { return size_; }
 
 private:
-    std::FILE* file_ = nullptr;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
     bool owned_ = false;
     std::string name_ = "standard input";
     long long size_ = -1;
 };
 
-// Standard output, or a named file that is written to a temporary file beside
-// it and renamed over it only by commit(): a failed run leaves no half-written
-// file behind.
 class Output {
 public:
     Output() = default;
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
-    ~Output();  // discards an uncommitted temporary
+    ~Output();  // an uncommitted temporary is removed
 
+    // Opens `path` ("" or "-" for standard output); false with `error` set.
     bool open(const std::string& path, std::string& error);
-    bool write(const char* data, std::size_t n);
-    bool write(const std::string& s) { return write(s.data(), s.size()); }
-    // Flushes, closes and renames into place; false with `error` set on failure.
+    // False with `error` set ("cannot write 'x': disk full").
+    bool write(const char* data, std::size_t n, std::string& error);
+    bool write(const std::string& s, std::string& error) { return write(s.data(), s.size(), error); }
+    // Completes the output: renames the temporary into place.
     bool commit(std::string& error);
-
-    const std::string& name() const { return name_; }
+    // True when the output is a file written through a temporary.
+    bool is_file() const { return !temporary_.empty(); }
 
 private:
-    std::FILE* file_ = nullptr;
+    std::string failure(const std::string& reason) const { return "cannot write " + name_ + ": " + reason; }
+
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    bool owned_ = false;
     std::string path_;
     std::string temporary_;
     std::string name_ = "standard output";
 };
+
+// The temporary name beside `path` for output that is renamed over it.
+std::string temporary_beside(const std::string& path);
 
 // Progress of long work on standard error, only when it is a terminal.
 class Progress {
@@ -68,6 +82,8 @@ public:
     Progress(const char* what, long long total);  // total < 0: unknown
     ~Progress();
     void advance(long long bytes);
+    // Starts counting again under a new heading.
+    void restart(const char* what, long long total);
 
 private:
     const char* what_;

@@ -21,15 +21,52 @@ expect_same "every byte round trips" "$work/all.bin" "$FIXTURES/codepage-all-byt
 # output is still complete.
 printf 'a\xd0\x96b\xf0\x9f\x98\x80c\n' >"$work/foreign"
 expect_status "characters without a byte give status 1" 1 $TERVIK encode -i "$work/foreign" -o "$work/foreign.out"
-grep -q "^tervik: encode: 2 characters had no byte" "$work/err" && pass "the count is on standard error" ||
+grep -q "^tervik: encode: 3 UTF-16 code units had no byte" "$work/err" && pass "the count is on standard error" ||
     fail "the count is on standard error ($(cat "$work/err"))"
 printf 'a?b??c\n' >"$work/foreign.want"
 expect_same "one '?' per code unit, two for a character outside the BMP" "$work/foreign.out" "$work/foreign.want"
 $TERVIK encode --default '*' <"$work/foreign" >"$work/star" 2>/dev/null
 printf 'a*b**c\n' >"$work/star.want"
 expect_same "--default sets the byte" "$work/star" "$work/star.want"
-expect_status "--default must be one character of the code page" 2 $TERVIK encode --default 'ab' -i "$utf8"
-expect_status "--default must not be empty" 2 $TERVIK encode --default '' -i "$utf8"
+
+# --default: one character, taken from the wide command line and mapped by the
+# module's WideCharToMultiByte.  Each row: the argument, the exit status, the
+# byte that stands in for Ж (when the status is 1).
+while IFS='|' read -r arg status byte; do
+    printf 'a\xd0\x96' | $TERVIK encode --default "$arg" >"$work/default.out" 2>"$work/err"
+    got=$?
+    want=""
+    [ -n "$byte" ] && printf "a\\x$byte" >"$work/default.want" && want=$(hex <"$work/default.want")
+    if [ "$got" -eq "$status" ] && { [ -z "$byte" ] || [ "$(hex <"$work/default.out")" = "$want" ]; }; then
+        pass "--default '$arg': status $status${byte:+, byte 0x$byte}"
+    else
+        fail "--default '$arg': status $got, bytes $(hex <"$work/default.out") ($(cat "$work/err"))"
+    fi
+done <<'EOF_TABLE'
+ą|1|e0
+Ž|1|de
+*|1|2a
+Ж|2|
+ab|2|
+|2|
+😀|2|
+EOF_TABLE
+grep -q "has no byte in Windows-1257" <(printf x | $TERVIK encode --default 'Ж' 2>&1) &&
+    pass "a --default without a byte is named as such" || fail "a --default without a byte is named as such"
+
+# A leading byte order mark is dropped, also when it comes a byte at a time;
+# one later in the text is a character like any other (U+FEFF has no byte).
+printf '\xef\xbb\xbfa\xc4\x85\n' | $TERVIK encode >"$work/bom.out"
+printf 'a\xe0\n' >"$work/bom.want"
+expect_same "a leading byte order mark is dropped" "$work/bom.out" "$work/bom.want"
+{ printf '\xef'; sleep 0.3; printf '\xbb'; sleep 0.3; printf '\xbfz'; } | $TERVIK encode >"$work/bom-slow.out"
+printf 'z' >"$work/bom-slow.want"
+expect_same "a byte order mark split across reads is dropped" "$work/bom-slow.out" "$work/bom-slow.want"
+printf 'a\xef\xbb\xbf' >"$work/late-bom"
+expect_status "a byte order mark after the start counts as a unit without a byte" 1 \
+    $TERVIK encode -i "$work/late-bom" -o "$work/late-bom.out"
+printf 'a?' >"$work/late-bom.want"
+expect_same "the late byte order mark became the default byte" "$work/late-bom.out" "$work/late-bom.want"
 
 # Input that is not UTF-8: the offset of the bad byte, and no output file.
 printf 'ab\xc3(cd' >"$work/bad"

@@ -23,4 +23,32 @@ expect_same() {
     if cmp -s "$2" "$3"; then pass "$1"; else fail "$1 ($2 and $3 differ)"; fi
 }
 
+# hex: standard input as one line of hexadecimal bytes.
+hex() { od -An -tx1 | tr -d ' \n'; }
+
+# make_pe FILE MACHINE dll|exe: the headers of a PE file and nothing more,
+# PE32 for machine 14c, PE32+ for 8664: enough for what reads the machine.
+make_pe() {
+    perl -e 'my ($m, $dll) = (hex $ARGV[0], $ARGV[1] eq "dll");
+        my $plus = $m == 0x8664; my $size = $plus ? 240 : 224;
+        my $optional = pack("v", $plus ? 0x20B : 0x10B) . ("\0" x ($size - 2));
+        substr($optional, $plus ? 108 : 92, 4) = pack("V", 16);
+        print "MZ", "\0" x 58, pack("V", 0x40), "PE\0\0",
+            pack("vvVVVvv", $m, 0, 0, 0, 0, $size, $dll ? 0x2022 : 0x0022), $optional;' "$2" "$3" >"$1"
+}
+
+# pe_machine FILE: the machine of a PE file, as 14c (x86) or 8664 (x64).
+pe_machine() {
+    local header
+    header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' ' | sed 's/^0*//'
+}
+
+# The machine of the tool under test and the other one, as PE numbers and
+# names; the release layout puts the x64 files in x64/ below the x86 ones.
+tool_exe=${TERVIK##* }
+own=$(pe_machine "$tool_exe")
+# shellcheck disable=SC2034  # for the scripts that source this file
+if [ "$own" = 8664 ]; then own_name=x64 other=14c other_name=x86; else own_name=x86 other=8664 other_name=x64; fi
+
 finish() { [ "$failures" -eq 0 ]; exit $?; }

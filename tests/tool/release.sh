@@ -20,8 +20,12 @@ expect_usage_error() {
 
 # --- check ----------------------------------------------------------------------
 expect_status "check holds on the built DLL" 0 $TERVIK check
-tail -n +2 "$work/out" >"$work/report"
-expect_same "check report" "$work/report" "$FIXTURES/release-check.txt"
+tail -n +2 "$work/out" | grep -v "PE headers" >"$work/report"
+grep -v "PE headers" "$FIXTURES/release-check.txt" >"$work/report.want"
+expect_same "check report" "$work/report" "$work/report.want"
+kind="x86 (PE32)"; [ "$own" = 8664 ] && kind="x64 (PE32+)"
+grep -q "^  ok    PE headers: $kind DLL" "$work/out" && pass "check names the DLL's machine" ||
+    fail "check's machine line: $(grep 'PE headers' "$work/out")"
 version=$(sed -n 's/.*version resource: \([0-9.]*\),.*/\1/p' "$work/out")
 
 # A copy whose version resource names another file: check must notice.
@@ -41,11 +45,62 @@ printf 'tervik %s\r\n' "$version" >"$work/want"
 expect_same "--version is the DLL's version resource" "$work/out" "$work/want"
 
 # --- install --------------------------------------------------------------------
+# The DLL follows the machine of the programs in DIR.  A copy of the tool and
+# its DLL stands in for dist/, in the release layout (x86 at the top, x64 in
+# x64/), with the headers of a DLL of the other machine where it belongs.
+dist=$work/dist
+mkdir -p "$dist/x64"
+if [ "$own" = 8664 ]; then own_dir=$dist/x64 other_dll=$dist/tervik.dll; else own_dir=$dist other_dll=$dist/x64/tervik.dll; fi
+cp "$bin/tervik.exe" "$bin/tervik.dll" "$own_dir/"
+make_pe "$other_dll" "$other" dll
+tool="$wine_run $own_dir/tervik.exe"
+make_pe "$work/x86.exe" 14c exe
+make_pe "$work/x64.exe" 8664 exe
+# Each row: the programs put in DIR, the options, the exit status, and the
+# DLL that DIR holds afterwards (x86, x64 or none).
+while IFS='|' read -r programs options status holds; do
+    dir=$work/host-$RANDOM
+    mkdir "$dir"
+    for p in $programs; do cp "$work/$p" "$dir/host-$p"; done
+    $tool install $options "$dir" >"$work/out" 2>"$work/err"
+    got=$? now=none
+    cmp -s "$dir/tervik.dll" "$dist/tervik.dll" && now=x86
+    cmp -s "$dir/tervik.dll" "$dist/x64/tervik.dll" && now=x64
+    name="install with '${programs:-no program}' ${options:+and $options }-> $status, $holds"
+    if [ "$got" -eq "$status" ] && [ "$now" = "$holds" ]; then pass "$name"; else
+        fail "$name (exit $got, DLL $now; $(head -c 200 "$work/err"))"; fi
+done <<'EOF_TABLE'
+x86.exe||0|x86
+x64.exe||0|x64
+x86.exe x86.exe||0|x86
+||1|none
+x86.exe x64.exe||1|none
+|--arch x86|0|x86
+|--arch=x64|0|x64
+x86.exe x64.exe|--arch x64|0|x64
+x86.exe|--arch arm|2|none
+x86.exe|-f|2|none
+EOF_TABLE
+dir=$work/host-messages
+mkdir "$dir"
+$tool install "$dir" 2>"$work/err"
+grep -q "holds no program (.exe)" "$work/err" && pass "install names an empty DIR" || fail "empty DIR: $(cat "$work/err")"
+cp "$work/x86.exe" "$work/x64.exe" "$dir/"
+$tool install "$dir" 2>"$work/err"
+grep -q "x64.exe x64" "$work/err" && grep -q "x86.exe x86" "$work/err" && pass "install names both kinds of program" ||
+    fail "mixed DIR: $(cat "$work/err")"
+rm "$other_dll"
+expect_status "install without the other machine's DLL fails" 1 $tool install --arch "$other_name" "$dir"
+grep -q "no $other_name tervik.dll at '.*tervik.dll' (no such" "$work/err" && pass "install says where that DLL should be" ||
+    fail "missing $other_name DLL: $(cat "$work/err")"
+
 host=$work/host
 expect_status "install refuses a missing directory" 1 $TERVIK install "$host"
+grep -q "no such" "$work/err" && pass "install says the directory is missing" || fail "missing DIR: $(cat "$work/err")"
 [ ! -e "$host" ] && pass "install creates no directory" || fail "install created $host"
 mkdir "$host"
-expect_status "install into an empty directory" 0 $TERVIK install "$host"
+cp "$bin/tervik.exe" "$host/host.exe"
+expect_status "install beside a host program" 0 $TERVIK install "$host"
 expect_same "installed DLL" "$host/tervik.dll" "$bin/tervik.dll"
 expect_status "install again over the same DLL" 0 $TERVIK install "$host"
 printf 'another tervik.dll\n' >"$host/tervik.dll"
@@ -54,7 +109,8 @@ expect_status "install refuses to replace a different DLL" 1 $TERVIK install "$h
 expect_same "the different DLL is untouched" "$host/tervik.dll" "$work/other"
 expect_status "install --force replaces it" 0 $TERVIK install --force "$host"
 expect_same "replaced DLL" "$host/tervik.dll" "$bin/tervik.dll"
-[ "$(ls "$host")" = tervik.dll ] && pass "install leaves no temporary file" || fail "install left: $(ls "$host")"
+[ "$(ls "$host" | tr '\n' ' ')" = "host.exe tervik.dll " ] && pass "install leaves no temporary file" ||
+    fail "install left: $(ls "$host")"
 expect_usage_error "install without DIR" $TERVIK install
 expect_usage_error "install with two directories" $TERVIK install "$host" "$host"
 

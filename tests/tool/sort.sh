@@ -36,6 +36,39 @@ if ls "$work"/*tmp* >/dev/null 2>&1; then fail "-o left a temporary file"; else 
 $TERVIK sort <"$work/empty" >"$work/empty-out"
 expect_same "empty input gives empty output" "$work/empty-out" "$work/empty"
 
+# Bytes after a zero byte count: whole lines are compared.
+printf 'x\0zzz\nx\0aaa\nx\nx\0aaa\n' | $TERVIK sort -u >"$work/zero"
+printf 'x\nx\0aaa\nx\0zzz\n' >"$work/zero.want"
+expect_same "lines differing after a zero byte stay apart, shorter first" "$work/zero" "$work/zero.want"
+printf 'b\0\na\0b\na\n\0\n' | $TERVIK sort >"$work/zero2"
+printf '\0\na\na\0b\nb\0\n' >"$work/zero2.want"
+expect_same "a zero byte at either end of a line" "$work/zero2" "$work/zero2.want"
+
+# The merge of runs from temporary files gives what the sort in memory
+# gives: a 1 KiB limit makes hundreds of runs (and a second merge pass) of a
+# text with repeats, both line ends, zero bytes and a last line without one.
+big=$work/big.txt
+for i in $(seq 1 200); do cat "$in"; printf 'x\0%d\r\n\n' $((i % 7)); done >"$big"
+printf 'galas' >>"$big"
+mkdir "$work/tmp"
+for flags in "" "-r" "-u" "-f -u" "-r -u --string-sort" "-f -r"; do
+    $TERVIK sort $flags "$big" >"$work/memory"
+    $TERVIK sort $flags -S 1K -T "$work/tmp" "$big" >"$work/merged" 2>"$work/err"
+    expect_same "merged runs equal the sort in memory${flags:+ with $flags}" "$work/merged" "$work/memory"
+done
+[ -z "$(ls -A "$work/tmp")" ] && pass "the run files are removed" || fail "left in -T: $(ls "$work/tmp")"
+mkdir "$work/beside"
+expect_status "runs beside the output by default" 0 $TERVIK sort -S 1K -o "$work/beside/out.txt" "$big"
+[ "$(ls -A "$work/beside")" = out.txt ] && pass "and removed from there" || fail "left beside: $(ls "$work/beside")"
+expect_status "a missing -T directory fails once runs are needed" 1 $TERVIK sort -S 1K -T "$work/none" "$big"
+grep -q "cannot create a temporary file in '$work/none': no such directory" "$work/err" &&
+    pass "and says where and why" || fail "missing -T: $(cat "$work/err")"
+
+# Empty lines only, many of them: bounded by -S, not by the line count.
+head -c 3000000 /dev/zero | tr '\0' '\n' >"$work/empty-lines"
+$TERVIK sort -S 1M -T "$work/tmp" "$work/empty-lines" >"$work/empty-lines.out"
+expect_same "three million empty lines" "$work/empty-lines.out" "$work/empty-lines"
+
 expect_status "unknown option is a usage error" 2 $TERVIK sort --bogus
 expect_status "-o without a file is a usage error" 2 $TERVIK sort -o
 expect_status "two input files are a usage error" 2 $TERVIK sort "$in" "$in"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Files as a user names them: any name the system can hold, the output in
+# place of the input, devices and pipes as outputs, and failures that say
+# the system's reason, with the file name quoted the same way everywhere.
+# shellcheck source=tests/tool/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+in=$FIXTURES/sort-input.txt
+sorted=$FIXTURES/sort-expected.txt
+upper=$FIXTURES/filters-ansi-upper.txt
+ansi=$FIXTURES/filters-ansi.txt
+cd "$work" || exit 1
+
+# Names beyond any ANSI code page, as input, as output and as a directory.
+cp "$in" "слова.txt"
+expect_status "sort reads a Cyrillic file name" 0 $TERVIK sort "слова.txt"
+expect_same "and sorts it" "$work/out" "$sorted"
+expect_status "sort -o writes a Lithuanian file name" 0 $TERVIK sort -o "ąčę.txt" "слова.txt"
+expect_same "under that very name" "ąčę.txt" "$sorted"
+[ ! -e ace.txt ] && pass "no look-alike name is written" || fail "ace.txt was written"
+mkdir "каталог"
+make_pe "каталог/programa.exe" "$own" exe
+expect_status "install into a Cyrillic directory" 0 $TERVIK install "./каталог"
+[ -f "каталог/tervik.dll" ] && pass "the DLL is there" || fail "no DLL in каталог"
+
+# In place: sort reads everything first, the filters go through the temporary.
+cp "$in" same.txt
+expect_status "sort -o naming its input" 0 $TERVIK sort -o same.txt same.txt
+expect_same "sorts the file in place" same.txt "$sorted"
+cp "$ansi" f
+expect_status "upper -i f -o f" 0 $TERVIK upper -i f -o f
+expect_same "maps the file in place" f "$upper"
+
+# Outputs that are not regular files are written directly, leaving nothing
+# beside them.  Each row: the output, the status, the reason on failure.
+mkdir outdir
+while IFS='|' read -r output status reason; do
+    $TERVIK upper -o "$output" "$ansi" >"$work/out" 2>"$work/err"
+    got=$?
+    if [ "$got" -eq "$status" ] && { [ -z "$reason" ] || tr -d '\r' <"$work/err" | grep -qx "tervik: upper: cannot write '$output': $reason"; }; then
+        pass "upper -o $output: $status${reason:+, $reason}"
+    else
+        fail "upper -o $output: exit $got ($(cat "$work/err"))"
+    fi
+done <<'EOF_TABLE'
+/dev/null|0|
+/dev/full|1|disk full
+outdir|1|is a directory
+no-such-dir/out.txt|1|no such directory
+EOF_TABLE
+$TERVIK upper -o /dev/stdout "$ansi" | cat >"$work/piped"
+expect_same "-o /dev/stdout reaches the pipe" "$work/piped" "$upper"
+[ -z "$(ls -A outdir)" ] && pass "nothing written into a directory output" || fail "outdir holds $(ls outdir)"
+left=$(find "$work" -name '*.tmp')
+[ -z "$left" ] && pass "no temporary file left" || fail "left: $left"
+
+# Failures name the reason, for inputs too.
+while IFS='|' read -r args message; do
+    $TERVIK $args >/dev/null 2>"$work/err"
+    tr -d '\r' <"$work/err" | grep -qx "tervik: $message" && pass "$args: $message" || fail "$args: $(cat "$work/err")"
+done <<'EOF_TABLE'
+sort outdir|sort: cannot read 'outdir': is a directory
+sort none.txt|sort: cannot read 'none.txt': no such file
+lower -i none.txt|lower: cannot read 'none.txt': no such file
+sort -o outdir same.txt|sort: cannot write 'outdir': is a directory
+decode -o /dev/full same.txt|decode: cannot write '/dev/full': disk full
+EOF_TABLE
+
+# Output lost on its way to standard output is a failure.
+for command in info locale check --help "help sort" "sort same.txt" "upper same.txt"; do
+    $TERVIK $command >/dev/full 2>"$work/err"
+    got=$?
+    [ "$got" -eq 1 ] && grep -q "disk full" "$work/err" && pass "$command >/dev/full fails" ||
+        fail "$command >/dev/full: exit $got ($(cat "$work/err"))"
+done
+
+finish

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# One option convention for every subcommand: the input positional or -i,
+# -o/--output, --opt=value, joined flags, "--", --help describing every
+# option, `tervik help COMMAND`, and the locale numbers.
+# shellcheck source=tests/tool/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+in=$FIXTURES/sort-input.txt
+ansi=$FIXTURES/filters-ansi.txt
+cd "$work" || exit 1
+cp "$in" in.txt
+cp "$ansi" a.txt
+cp "$in" ./-dash.txt
+
+# Each row: the arguments, and the file whose bytes the output must be
+# ("out" means the file out.txt that the arguments write).
+while IFS='|' read -r args want; do
+    rm -f out.txt
+    $TERVIK $args >stdout.txt 2>"$work/err"
+    status=$?
+    got=stdout.txt
+    case $args in *out.txt*) got=out.txt ;; esac
+    if [ "$status" -eq 0 ] && cmp -s "$got" "$FIXTURES/$want"; then pass "$args"; else
+        fail "$args (exit $status; $(head -c 200 "$work/err"))"; fi
+done <<'EOF_TABLE'
+upper a.txt|filters-ansi-upper.txt
+upper -i a.txt|filters-ansi-upper.txt
+upper --input=a.txt|filters-ansi-upper.txt
+upper a.txt -o out.txt|filters-ansi-upper.txt
+upper --output out.txt a.txt|filters-ansi-upper.txt
+upper --output=out.txt a.txt|filters-ansi-upper.txt
+upper -oout.txt a.txt|filters-ansi-upper.txt
+lower -i a.txt --output out.txt|filters-ansi-lower.txt
+sort -i in.txt|sort-expected.txt
+sort --output=out.txt in.txt|sort-expected.txt
+sort -fu in.txt|sort-expected-fold-unique.txt
+sort -f -u -- in.txt|sort-expected-fold-unique.txt
+sort -- -dash.txt|sort-expected.txt
+sort -S 1K -T . in.txt|sort-expected.txt
+sort --buffer-size=1K --temporary-directory=. in.txt|sort-expected.txt
+sort -S1K in.txt|sort-expected.txt
+EOF_TABLE
+
+# Usage errors: status 2 and one line naming the problem.
+while IFS='|' read -r args message; do
+    $TERVIK $args >/dev/null 2>"$work/err" </dev/null
+    status=$?
+    if [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF -- "$message" "$work/err"; then
+        pass "$args: $message"
+    else
+        fail "$args: exit $status ($(cat "$work/err"))"
+    fi
+done <<'EOF_TABLE'
+upper a.txt a.txt|unexpected argument 'a.txt'
+upper -i a.txt a.txt|the input is named twice
+upper -o|'-o' needs a value (FILE)
+upper --output|'--output' needs a value (FILE)
+upper -o x -o y|'--output' given twice
+sort --reverse=yes|'--reverse' takes no value
+sort -x|unknown option '-x'
+sort -S 10Q in.txt|-S takes a size
+sort -S 12 in.txt|-S takes a size
+install -f .|unknown option '-f'
+install --arch|'--arch' needs a value
+locale 4100x|not a locale type: '4100x'
+locale 0x100000000|not a locale type: '0x100000000'
+locale 4294967296|not a locale type: '4294967296'
+locale 0x|not a locale type: '0x'
+help frobnicate|unknown command 'frobnicate'
+EOF_TABLE
+
+# Numbers of locale types: decimal (a leading zero is no octal) or 0x-hex.
+while IFS='|' read -r arg shown; do
+    $TERVIK locale "$arg" >"$work/out" 2>"$work/err"
+    grep -q "^$shown " "$work/out" && pass "locale $arg shows $shown" || fail "locale $arg: $(cat "$work/out" "$work/err")"
+done <<'EOF_TABLE'
+4100|0x1004
+0x1004|0x1004
+0X1004|0x1004
+074|0x004A
+LOCALE_IDEFAULTANSICODEPAGE|0x1004
+EOF_TABLE
+
+# --help describes every option of the command's table, and help COMMAND
+# shows the same text.
+for command in check decode encode from-oem info install locale lower sort to-oem upper; do
+    $TERVIK "$command" --help >"$work/help" 2>&1
+    $TERVIK help "$command" >"$work/help2" 2>&1
+    expect_same "help $command is $command --help" "$work/help" "$work/help2"
+done
+for option in --input --output --ignore-case --string-sort --reverse --unique --buffer-size --temporary-directory --help; do
+    grep -q -- "$option" <($TERVIK sort --help) && pass "sort --help describes $option" || fail "sort --help lacks $option"
+done
+for option in --arch --force; do
+    grep -q -- "$option" <($TERVIK install --help) && pass "install --help describes $option" || fail "install --help lacks $option"
+done
+grep -q -- "--default CHAR" <($TERVIK encode --help) && pass "encode --help describes --default" || fail "encode --help lacks --default"
+
+finish

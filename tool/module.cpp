@@ -1,0 +1,96 @@
+#include "module.h"
+
+#include "pe_image.h"
+#include "text.h"
+
+namespace tool {
+
+namespace {
+
+Exports exports;
+HMODULE module = nullptr;
+
+template <typename Function>
+bool resolve(HMODULE m, const char* name, Function& slot, std::string& missing)
+{
+    slot = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
+    if (!slot) missing += missing.empty() ? name : std::string(", ") + name;
+    return slot != nullptr;
+}
+
+}  // namespace
+
+std::uint16_t own_machine()
+{
+#ifdef _WIN64
+    return pe::kMachineAmd64;
+#else
+    return pe::kMachineI386;
+#endif
+}
+
+std::string tool_directory()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::string utf8 = cli::utf8(path);
+    return utf8.substr(0, utf8.find_last_of("\\/") + 1);
+}
+
+std::string dll_for(std::uint16_t machine)
+{
+    if (machine == own_machine()) return tool_directory() + "tervik.dll";
+    return tool_directory() + (own_machine() == pe::kMachineI386 ? "x64\\tervik.dll" : "..\\tervik.dll");
+}
+
+bool load_module(std::string& error)
+{
+    if (module) return true;
+    const std::string path = dll_for(own_machine());
+    HMODULE m = LoadLibraryExW(cli::utf16(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!m) {
+        error = "cannot load " + cli::quoted(path) + ": " + cli::last_reason() + " (see tervik check)";
+        return false;
+    }
+    Exports e{};
+    std::string missing;
+    resolve(m, "MultiByteToWideChar", e.MultiByteToWideChar, missing);
+    resolve(m, "WideCharToMultiByte", e.WideCharToMultiByte, missing);
+    resolve(m, "GetANSICharset", e.GetANSICharset, missing);
+    resolve(m, "OemToCharBuffA", e.OemToCharBuffA, missing);
+    resolve(m, "OemToCharA", e.OemToCharA, missing);
+    resolve(m, "IsCharUpperA", e.IsCharUpperA, missing);
+    resolve(m, "IsCharLowerA", e.IsCharLowerA, missing);
+    resolve(m, "IsCharAlphaA", e.IsCharAlphaA, missing);
+    resolve(m, "GetUserDefaultLangID", e.GetUserDefaultLangID, missing);
+    resolve(m, "GetSystemDefaultLangID", e.GetSystemDefaultLangID, missing);
+    resolve(m, "GetLocaleInfoA", e.GetLocaleInfoA, missing);
+    resolve(m, "CompareStringA", e.CompareStringA, missing);
+    resolve(m, "CharUpperBuffA", e.CharUpperBuffA, missing);
+    resolve(m, "CharUpperA", e.CharUpperA, missing);
+    resolve(m, "CharToOemBuffA", e.CharToOemBuffA, missing);
+    resolve(m, "CharToOemA", e.CharToOemA, missing);
+    resolve(m, "CharLowerBuffA", e.CharLowerBuffA, missing);
+    resolve(m, "CharLowerA", e.CharLowerA, missing);
+    if (!missing.empty()) {
+        FreeLibrary(m);
+        error = cli::quoted(path) + " lacks " + missing + " (see tervik check)";
+        return false;
+    }
+    exports = e;
+    module = m;
+    return true;
+}
+
+const Exports& dll() { return exports; }
+
+HMODULE loaded_module() { return module; }
+
+}  // namespace tool

@@ -1,0 +1,58 @@
+// tervik.dll as the tool finds and loads it at run time: the tool imports
+// nothing from it, so that help, usage errors and `check` work without it.
+#ifndef TERVIK_TOOL_MODULE_H
+#define TERVIK_TOOL_MODULE_H
+
+#include <cstdint>
+#include <string>
+
+#include "langfunc.h"
+
+namespace tool {
+
+// The eighteen exports, resolved by name from the loaded DLL.
+struct Exports {
+    decltype(&::MultiByteToWideChar) MultiByteToWideChar;
+    decltype(&::WideCharToMultiByte) WideCharToMultiByte;
+    decltype(&::GetANSICharset) GetANSICharset;
+    decltype(&::OemToCharBuffA) OemToCharBuffA;
+    decltype(&::OemToCharA) OemToCharA;
+    decltype(&::IsCharUpperA) IsCharUpperA;
+    decltype(&::IsCharLowerA) IsCharLowerA;
+    decltype(&::IsCharAlphaA) IsCharAlphaA;
+    decltype(&::GetUserDefaultLangID) GetUserDefaultLangID;
+    decltype(&::GetSystemDefaultLangID) GetSystemDefaultLangID;
+    decltype(&::GetLocaleInfoA) GetLocaleInfoA;
+    decltype(&::CompareStringA) CompareStringA;
+    decltype(&::CharUpperBuffA) CharUpperBuffA;
+    decltype(&::CharUpperA) CharUpperA;
+    decltype(&::CharToOemBuffA) CharToOemBuffA;
+    decltype(&::CharToOemA) CharToOemA;
+    decltype(&::CharLowerBuffA) CharLowerBuffA;
+    decltype(&::CharLowerA) CharLowerA;
+};
+
+// The machine this tervik.exe is built for (pe::kMachineI386 or kMachineAmd64).
+std::uint16_t own_machine();
+
+// The directory of tervik.exe, with its trailing separator.
+std::string tool_directory();
+
+// The tervik.dll for programs of `machine`: beside tervik.exe for its own
+// machine; for the other, in x64\ beside the 32-bit tool, or in the
+// directory above the 64-bit tool (the layout of dist/ and the release zip).
+std::string dll_for(std::uint16_t machine);
+
+// Loads the DLL beside tervik.exe once and resolves its exports; false with
+// `error` set when it is missing, cannot be loaded or lacks an export.
+bool load_module(std::string& error);
+
+// The exports of the loaded DLL; only after load_module() succeeded.
+const Exports& dll();
+
+// The loaded DLL's handle (null before load_module()).
+HMODULE loaded_module();
+
+}  // namespace tool
+
+#endif

@@ -1,0 +1,53 @@
+// The one option convention of every subcommand, table-driven: long options
+// (--name, --name=value, --name value), short ones (-x, -xVALUE, -x VALUE,
+// joined flags -xyz), "--" to end the options, and positional arguments.
+#ifndef TERVIK_TOOL_OPTIONS_H
+#define TERVIK_TOOL_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct Option {
+    const char* name;   // the long name, without "--"
+    char letter;        // the short name, or 0 for none
+    const char* value;  // the value's name in the help ("FILE"), or null for a flag
+    const char* help;
+};
+
+// The options every command that reads a text and writes one shares.
+extern const Option kInputOption;   // -i FILE, the input as an option
+extern const Option kOutputOption;  // -o FILE
+extern const Option kHelpOption;    // -h, --help; every command has it
+
+class Arguments {
+public:
+    bool has(const char* name) const;
+    // The value of an option given once; "" when it was not given.
+    const std::string& value(const char* name) const;
+    const std::vector<std::string>& positional() const { return positional_; }
+    // The input file: the one positional argument or -i FILE; "" for standard input.
+    const std::string& input() const;
+
+private:
+    friend bool parse(const std::vector<Option>&, const std::vector<std::string>&, Arguments&, std::string&);
+    struct Given {
+        const char* name;
+        std::string value;
+    };
+    std::vector<Given> given_;
+    std::vector<std::string> positional_;
+};
+
+// Reads `args` against `options`; false with `error` set on a usage error
+// (an unknown option, a missing value, an option given twice).
+bool parse(const std::vector<Option>& options, const std::vector<std::string>& args, Arguments& out,
+           std::string& error);
+
+// The options as --help lists them, one a line.
+std::string describe(const std::vector<Option>& options);
+
+}  // namespace cli
+
+#endif
