@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -164,6 +165,35 @@ TEST_F(ModuleFrame, EveryExportKeepsTheCallingConventionAndAnswersInItsRegister)
     }
     EXPECT_EQ(static_cast<std::uint32_t>(used_default), 0u);
 }
+
+#if defined(__x86_64__)
+// x64 leaves bits 32-63 of a register that holds a 32-bit argument undefined
+// (and bits 8-63 of a CHAR): the exports must read only the low part.
+TEST_F(ModuleFrame, NarrowArgumentsCountOnlyTheirLowBitsOnX64)
+{
+    // For each export, the arguments that are 32 bits wide or narrower, by
+    // their position: CharUpperA/CharLowerA take a pointer-sized value.
+    const std::map<std::string, std::uint32_t> narrow = {
+        {"MultiByteToWideChar", 0x2B}, {"WideCharToMultiByte", 0x2B}, {"OemToCharBuffA", 0x4},
+        {"IsCharUpperA", 0x1},         {"IsCharLowerA", 0x1},         {"IsCharAlphaA", 0x1},
+        {"GetLocaleInfoA", 0xB},       {"CompareStringA", 0x2B},      {"CharUpperBuffA", 0x2},
+        {"CharToOemBuffA", 0x4},       {"CharLowerBuffA", 0x2},
+    };
+    for (const auto* calls : {&exports(), &tervik_test::long_calls()}) {
+        for (const auto& e : *calls) {
+            const auto found = narrow.find(e.name);
+            if (found == narrow.end()) continue;
+            std::vector<Word> junk = e.args;
+            for (std::size_t i = 0; i < junk.size(); ++i)
+                if (found->second & (1u << i)) junk[i] |= 0xDEADBEEF00000000u;
+            const auto* function = reinterpret_cast<const void*>(GetProcAddress(module, e.name));
+            const ExportCall c = call_export(function, junk);
+            EXPECT_EQ(c.broken, "") << e.name;
+            EXPECT_EQ(c.value & e.result_mask, e.result) << e.name << " with " << e.args.size() << " arguments";
+        }
+    }
+}
+#endif
 
 TEST_F(ModuleFrame, TrueIsAllBitsSetAndFalseIsZero)
 {
