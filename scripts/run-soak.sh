@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The long runs on the real DLL under Wine: sixteen threads on all exports
 # for SOAK_SECONDS (default 60), 10,000 load/unload cycles and the first-call
-# race of the reverse code page table on 200 fresh loads.  Prints the
-# figures of each run.
+# race of the reverse code page table on 200 fresh loads, and the host tool's
+# sort of 1.2 GB (scripts/soak-sort.sh).  Prints the figures of each run.
 #   scripts/run-soak.sh WIN_TREE
 set -uo pipefail
 win=${1:-build/win}
@@ -26,4 +26,5 @@ run threads_test TERVIK_SOAK_SECONDS="${SOAK_SECONDS:-60}"
 run load_cycles_test TERVIK_LOAD_CYCLES="${SOAK_CYCLES:-10000}"
 loads=${SOAK_FRESH_LOADS:-200}
 run codepage_threads_test TERVIK_FRESH_LOADS="$loads" && echo "fresh loads: $loads, 32 threads each, table built once on each"
+"$(dirname "$0")/soak-sort.sh" "$win" || status=1
 exit $status
