@@ -140,8 +140,9 @@ add_subdirectory(pe)  # the PE reader of the tool and the tests
 add_subdirectory(tool)
 # The released tool carries no symbols or debugging sections (those of the
 # static runtime name build folders) and no link time, so that every build of
-# the same sources gives the same bytes.  Its static thread runtime imports
-# GetTickCount64, so its header names Vista (6.0) as the oldest.
+# the same sources gives the same bytes.  It imports SetFileInformationByHandle
+# and (its static thread runtime) GetTickCount64, so its header names Vista
+# (6.0) as the oldest.
 target_link_options(tervik_tool PRIVATE -s -Wl,--no-insert-timestamp
   -Wl,--major-os-version,6 -Wl,--minor-os-version,0
   -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0)
