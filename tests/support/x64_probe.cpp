@@ -27,6 +27,7 @@ static_assert(offsetof(ProbeState, stack_count) == 96 && offsetof(ProbeState, sa
 extern "C" {
 ProbeState tervik_probe64_state;
 // The sentinels: a distinct pattern per register.
+// clang-format off
 alignas(16) extern const std::uint64_t tervik_probe64_gpr[8] = {
     0xB0B0B0B0B0B0B0B1, 0xB0B0B0B0B0B0B0B2, 0xB0B0B0B0B0B0B0B3, 0xB0B0B0B0B0B0B0B4,
     0xB0B0B0B0B0B0B0BC, 0xB0B0B0B0B0B0B0BD, 0xB0B0B0B0B0B0B0BE, 0xB0B0B0B0B0B0B0BF,
@@ -38,6 +39,7 @@ alignas(16) extern const std::uint64_t tervik_probe64_xmm[10][2] = {
     {0xCCCCCCCCCCCCCCC1, 0xCCCCCCCCCCCCCCC2}, {0xCDCDCDCDCDCDCDCD, 0xDCDCDCDCDCDCDCDC},
     {0xCECECECECECECECE, 0xECECECECECECECEC}, {0xCFCFCFCFCFCFCFCF, 0xFCFCFCFCFCFCFCFC},
 };
+// clang-format on
 extern const std::uint16_t tervik_probe64_x87 = tervik_test::kProbeX87Control;
 extern const std::uint32_t tervik_probe64_mxcsr = tervik_test::kProbeMxcsrControl;
 void tervik_probe64();

@@ -173,12 +173,14 @@ TEST_F(ModuleFrame, NarrowArgumentsCountOnlyTheirLowBitsOnX64)
 {
     // For each export, the arguments that are 32 bits wide or narrower, by
     // their position: CharUpperA/CharLowerA take a pointer-sized value.
+    // clang-format off
     const std::map<std::string, std::uint32_t> narrow = {
         {"MultiByteToWideChar", 0x2B}, {"WideCharToMultiByte", 0x2B}, {"OemToCharBuffA", 0x4},
         {"IsCharUpperA", 0x1},         {"IsCharLowerA", 0x1},         {"IsCharAlphaA", 0x1},
         {"GetLocaleInfoA", 0xB},       {"CompareStringA", 0x2B},      {"CharUpperBuffA", 0x2},
         {"CharToOemBuffA", 0x4},       {"CharLowerBuffA", 0x2},
     };
+    // clang-format on
     for (const auto* calls : {&exports(), &tervik_test::long_calls()}) {
         for (const auto& e : *calls) {
             const auto found = narrow.find(e.name);
