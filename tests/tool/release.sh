@@ -47,12 +47,15 @@ expect_same "--version is the DLL's version resource" "$work/out" "$work/want"
 # --- install --------------------------------------------------------------------
 # The DLL follows the machine of the programs in DIR.  A copy of the tool and
 # its DLL stands in for dist/, in the release layout (x86 at the top, x64 in
-# x64/), with the headers of a DLL of the other machine where it belongs.
+# x64/), with the DLL of the other machine where it belongs.
 dist=$work/dist
 mkdir -p "$dist/x64"
 if [ "$own" = 8664 ]; then own_dir=$dist/x64 other_dll=$dist/tervik.dll; else own_dir=$dist other_dll=$dist/x64/tervik.dll; fi
 cp "$bin/tervik.exe" "$bin/tervik.dll" "$own_dir/"
-make_pe "$other_dll" "$other" dll
+# The other tree's real DLL when it is built, the headers of one otherwise.
+other_tree=$bin/../../win64/bin
+[ "$own" = 8664 ] && other_tree=$bin/../../win/bin
+if [ -f "$other_tree/tervik.dll" ]; then cp "$other_tree/tervik.dll" "$other_dll"; else make_pe "$other_dll" "$other" dll; fi
 tool="$wine_run $own_dir/tervik.exe"
 make_pe "$work/x86.exe" 14c exe
 make_pe "$work/x64.exe" 8664 exe
