@@ -13,6 +13,7 @@ SHELL       := /bin/bash
 WIN         := build/win
 WIN64       := build/win64
 NATIVE      := build/native
+NATIVE_BENCH := build/native-bench
 FUZZ        := build/fuzz
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -68,6 +69,10 @@ bench: deps
 	    gnuplot -e "csv='$$tree/bench.csv'; out='$$tree/bench.svg'" bench/chart.gp && \
 	        echo "rows: $$tree/bench.csv, chart: $$tree/bench.svg" || exit 1; \
 	done
+	@$(call configure,$(NATIVE_BENCH),-DTERVIK_TESTS=OFF -DTERVIK_PATHS_BENCH=ON)
+	@cmake --build $(NATIVE_BENCH) --target tervik_paths_bench -j $(JOBS)
+	@echo "== the native library on each instruction set this CPU has"
+	@$(NATIVE_BENCH)/bench/paths/tervik_paths_bench
 
 fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)

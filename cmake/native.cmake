@@ -23,3 +23,7 @@ endif()
 if(TERVIK_FUZZ)
   add_subdirectory(fuzz)
 endif()
+
+if(TERVIK_PATHS_BENCH)
+  add_subdirectory(bench/paths)
+endif()
