@@ -26,6 +26,7 @@ const char* const kFilterDetails =
 
 const std::vector<Command>& commands()
 {
+    // clang-format off
     static const std::vector<Command> table = {
         {"info", "show the module's identity, code pages and export table", "", 0, true, {},
          "Loads the tervik.dll beside tervik.exe and shows what it answers.", run_info},
@@ -79,6 +80,7 @@ const std::vector<Command>& commands()
          "each; their number is reported and the exit status is then 1.",
          run_encode},
     };
+    // clang-format on
     return table;
 }
 

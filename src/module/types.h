@@ -53,8 +53,8 @@ typedef BOOL*           LPBOOL;
 #define SORT_STRINGSORT 0x00001000
 #endif
 #ifndef CSTR_LESS_THAN
-#define CSTR_LESS_THAN 1
-#define CSTR_EQUAL 2
+#define CSTR_LESS_THAN    1
+#define CSTR_EQUAL        2
 #define CSTR_GREATER_THAN 3
 #endif
 
