@@ -8,6 +8,10 @@ set -uo pipefail
 win=${1:-build/win}
 . "$win/wine-env"
 wineserver -p 120 >/dev/null 2>&1 || true
+# Start the prefix's services now, with nowhere to write: started by the
+# first test instead, they would inherit the pipe that collects its output
+# and hold it open, so that the run never ends.
+"$win/wine-run" cmd /c exit >/dev/null 2>&1 || true
 
 status=0
 run() { # run TEST ENV...
