@@ -41,6 +41,7 @@ inline Word address(const void* p) { return reinterpret_cast<Word>(p); }
 
 inline const std::vector<Export>& exports()
 {
+    // clang-format off
     static const std::vector<Export> table = {
         {"MultiByteToWideChar", 1, {1257, 0, address(scratch_a), 0xFFFFFFFF, address(scratch_w), 64}, 4},
         {"WideCharToMultiByte", 2,
@@ -62,6 +63,7 @@ inline const std::vector<Export>& exports()
         {"CharLowerBuffA", 17, {address(scratch_c), 3}, 3},
         {"CharLowerA", 18, {'A'}, 'a', kWholeRegister},
     };
+    // clang-format on
     return table;
 }
 
