@@ -95,15 +95,13 @@ LANGFUNC_SSE2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
     if (i < n) widen8(src + n - 8, dst + n - 8);
 }
 
-// A short source's zero is found at one look, and its units then converted
-// as counted ones, while its bytes are still in the nearest cache.  Returns
-// the units stored.
+// A short source's zero is found at one look, a long one's a piece at a
+// time, and the bytes are then converted as counted ones, while they are
+// still in the nearest cache.  Returns the units stored.
 LANGFUNC_SSE2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
-    int n = langfunc::sse2::short_terminated_length(src, capacity);
-    if (n == 0) n = langfunc::sse2::terminated_length(src, capacity);
-    convert_counted(src, dst, n);
-    return n;
+    return langfunc::sse2::convert_terminated_in_pieces(
+        src, capacity, [=](int at, int n) { convert_counted(src + at, dst + at, n); });
 }
 
 }  // namespace sse2
@@ -189,10 +187,8 @@ LANGFUNC_AVX2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 
 LANGFUNC_AVX2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
-    int n = langfunc::sse2::short_terminated_length(src, capacity);
-    if (n == 0) n = langfunc::sse2::terminated_length(src, capacity);
-    convert_counted(src, dst, n);
-    return n;
+    return langfunc::sse2::convert_terminated_in_pieces(
+        src, capacity, [=](int at, int n) { convert_counted(src + at, dst + at, n); });
 }
 
 }  // namespace avx2

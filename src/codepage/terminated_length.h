@@ -32,15 +32,33 @@ LANGFUNC_SSE2 inline __m128i zero_elements(__m128i block, const uint16_t*)
     return _mm_cmpeq_epi16(block, _mm_setzero_si128());
 }
 
-// Whole blocks are taken only as aligned 16-byte loads holding no zero: an
-// aligned block never crosses into another page, so the loads stay within
-// the pages of the string even though the last one may read past its zero.
+// True when the four 16-byte blocks at `line` (aligned to 64) hold no zero.
+template <typename Element>
+LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline bool line_without_zero(const Element* line)
+{
+    const auto* blocks = reinterpret_cast<const __m128i*>(line);
+    const __m128i first = _mm_or_si128(zero_elements(_mm_load_si128(blocks), line),
+                                       zero_elements(_mm_load_si128(blocks + 1), line));
+    const __m128i second = _mm_or_si128(zero_elements(_mm_load_si128(blocks + 2), line),
+                                        zero_elements(_mm_load_si128(blocks + 3), line));
+    return _mm_movemask_epi8(_mm_or_si128(first, second)) == 0;
+}
+
+// Whole blocks are taken only as aligned 16-byte loads holding no zero, and
+// whole lines as four of them from a 64-byte boundary: neither crosses into
+// another page, so the loads stay within the pages of the string even though
+// the last one may read past its zero.
 template <typename Element>
 LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int terminated_length(const Element* src, int limit)
 {
     constexpr int kBlock = 16 / sizeof(Element);
+    constexpr int kLine = 64 / sizeof(Element);
     int count = 0;
     while (count < limit) {
+        if ((reinterpret_cast<uintptr_t>(src + count) & 63) == 0) {
+            while (limit - count >= kLine && line_without_zero(src + count)) count += kLine;
+            if (count == limit) break;
+        }
         if ((reinterpret_cast<uintptr_t>(src + count) & 15) == 0 && limit - count >= kBlock) {
             const __m128i block = _mm_load_si128(reinterpret_cast<const __m128i*>(src + count));
             if (_mm_movemask_epi8(zero_elements(block, src)) == 0) {
@@ -85,6 +103,31 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline int short_terminated_length(con
     else if (limit > kShortSource) return 0;
     else return limit;
     return count < limit ? count : limit;
+}
+
+// Converts a zero-terminated source piece by piece: the zero is sought in
+// the next kPiece elements, which `convert(offset, count)` then converts
+// while they are still in the nearest cache, so that a long source is read
+// from memory once, not once to be measured and again to be converted.
+// Returns the elements up to and including the zero, no more than `limit`.
+inline constexpr int kPiece = 4096;
+
+template <typename Element, typename Convert>
+LANGFUNC_SSE2 int convert_terminated_in_pieces(const Element* src, int limit, Convert convert)
+{
+    const int n = short_terminated_length(src, limit);
+    if (n != 0) {
+        convert(0, n);
+        return n;
+    }
+    int done = 0;
+    for (;;) {
+        const int piece = limit - done < kPiece ? limit - done : kPiece;
+        const int found = terminated_length(src + done, piece);
+        convert(done, found);
+        done += found;
+        if (src[done - 1] == 0 || done == limit) return done;
+    }
 }
 
 }  // namespace sse2

@@ -245,17 +245,16 @@ LANGFUNC_SSE2 bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src
     return missed || encoder.used_default();
 }
 
-// A short source's zero is found at one look, and its units then converted
-// as counted ones, while they are still in the nearest cache.  Returns the
-// units stored.
+// A short source's zero is found at one look, a long one's a piece at a
+// time, and the units are then converted as counted ones, while they are
+// still in the nearest cache.  Returns the units stored.
 LANGFUNC_SSE2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
                                      uint8_t default_byte, bool& missed)
 {
-    const auto* units = reinterpret_cast<const uint16_t*>(src);
-    int n = langfunc::sse2::short_terminated_length(units, capacity);
-    if (n == 0) n = langfunc::sse2::terminated_length(units, capacity);
-    missed = convert_indexed(lookup, src, dst, n, default_byte);
-    return n;
+    missed = false;
+    return langfunc::sse2::convert_terminated_in_pieces(
+        reinterpret_cast<const uint16_t*>(src), capacity,
+        [&](int at, int n) { missed |= convert_indexed(lookup, src + at, dst + at, n, default_byte); });
 }
 
 }  // namespace sse2

@@ -243,6 +243,41 @@ TEST(InstructionSets, CodeUnitsOfEveryLengthAtEveryAlignment)
     }
 }
 
+// Long zero-terminated sources are measured and converted a piece of 4,096
+// elements at a time: the zero just before, at and just after the end of a
+// piece, and targets that end there too, in both directions.
+TEST(InstructionSets, TerminatedTextAroundPieceEnds)
+{
+    constexpr int kPiece = 4096;
+    for (int zero_at : {kPiece - 1, kPiece, kPiece + 1, 2 * kPiece + 5}) {
+        for (int offset : {0, 1, 9}) {
+            const auto text = random_text(zero_at, static_cast<unsigned>(77 + zero_at + offset), true);
+            std::vector<uint8_t> bytes(offset + zero_at + 1, 0);
+            std::vector<WCHAR> units(offset + zero_at + 1, 0);
+            for (int i = 0; i < zero_at; ++i) {
+                bytes[offset + i] = text[i];
+                units[offset + i] = static_cast<WCHAR>(i % 5 == 0 ? text[i] | 0x100 : text[i]);  // some without a byte
+            }
+            for (int capacity : {zero_at + 1, zero_at, kPiece, kPiece + 1}) {
+                auto convert = [&] {
+                    Narrowed n{std::vector<uint8_t>(3 * (zero_at + 1), kSentinel), 0, 0x55};
+                    auto* widened = reinterpret_cast<WCHAR*>(n.bytes.data());
+                    char* narrowed = reinterpret_cast<char*>(n.bytes.data()) + 2 * (zero_at + 1);
+                    n.result = MultiByteToWideChar(kCodePage, 0, reinterpret_cast<const char*>(bytes.data()) + offset,
+                                                   -1, widened, capacity);
+                    n.result = n.result << 16 | WideCharToMultiByte(kCodePage, 0, units.data() + offset, -1, narrowed,
+                                                                    capacity, "*", &n.used);
+                    return n;
+                };
+                const Narrowed scalar = on(InstructionSet::Scalar, convert);
+                for (InstructionSet set : fast_sets())
+                    ASSERT_TRUE(on(set, convert) == scalar)
+                        << "set " << int(set) << ", zero at " << zero_at << ", offset " << offset << ", capacity " << capacity;
+            }
+        }
+    }
+}
+
 // Pairs that agree up to a place and then differ there, or end there,
 // counted and terminated, under every flag that counts.
 TEST(InstructionSets, ComparisonsOfEveryLengthAtEveryAlignment)
