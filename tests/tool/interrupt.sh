@@ -33,12 +33,9 @@ interrupt() {
     printf 'before\n' | cmp -s - "$dir/out.txt" && pass "$name: the output is as it was" || fail "$name: output changed"
 }
 
-# Under 64-bit Wine 8.0, SIGINT does not reach an x64 program's control
-# handler; SIGTERM kills it, and the system still removes the temporaries.
-if [ "$own" = 14c ]; then
-    interrupt "Ctrl-C" INT 130 $TERVIK
-    interrupt "SIGTERM through ./tervik" TERM 130 "$wrapper"
-fi
+interrupt "Ctrl-C" INT 130 $TERVIK
+# ./tervik runs the 32-bit tool, whichever tree this is.
+[ "$own" = 14c ] && interrupt "SIGTERM through ./tervik" TERM 130 "$wrapper"
 interrupt "SIGTERM to the Wine process itself" TERM 143 $TERVIK
 
 finish

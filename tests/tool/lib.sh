@@ -10,12 +10,17 @@ trap 'rm -rf "$work"' EXIT
 pass() { echo "ok   $1"; }
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
+# outputs: the start of what the last command wrote to $work/err and
+# $work/out, for a failure message; Wine writes some of its own failures to
+# standard output.
+outputs() { echo "stderr: $(head -c 200 "$work/err"); stdout: $(head -c 200 "$work/out")"; }
+
 # expect_status NAME STATUS COMMAND...: the command exits with STATUS.
 expect_status() {
     local name=$1 want=$2; shift 2
     "$@" >"$work/out" 2>"$work/err"
     local got=$?
-    if [ "$got" -eq "$want" ]; then pass "$name"; else fail "$name (exit $got, wanted $want; $(head -c 200 "$work/err"))"; fi
+    if [ "$got" -eq "$want" ]; then pass "$name"; else fail "$name (exit $got, wanted $want; $(outputs))"; fi
 }
 
 # expect_same NAME FILE_A FILE_B: the two files are byte for byte equal.

@@ -43,12 +43,12 @@ EOF_TABLE
 
 # Usage errors: status 2 and one line naming the problem.
 while IFS='|' read -r args message; do
-    $TERVIK $args >/dev/null 2>"$work/err" </dev/null
+    $TERVIK $args >"$work/out" 2>"$work/err" </dev/null
     status=$?
     if [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF -- "$message" "$work/err"; then
         pass "$args: $message"
     else
-        fail "$args: exit $status ($(cat "$work/err"))"
+        fail "$args: exit $status ($(outputs))"
     fi
 done <<'EOF_TABLE'
 upper a.txt a.txt|unexpected argument 'a.txt'
