@@ -28,6 +28,7 @@ need binutils-mingw-w64-x86-64  command -v x86_64-w64-mingw32-dlltool
 need wine                       command -v wine
 need wine32:i386                installed wine32:i386
 need wine64                     installed wine64
+need util-linux                 command -v setarch
 need googletest                 test -f /usr/src/googletest/CMakeLists.txt
 need clang                      command -v clang++
 need libclang-rt-dev            installed libclang-rt-dev
