@@ -11,7 +11,8 @@ namespace {
 int missing = 0;
 
 template <typename Fn>
-void bind(Fn& slot, HMODULE module, const char* name) {
+void bind(Fn& slot, HMODULE module, const char* name)
+{
     FARPROC address = module ? GetProcAddress(module, name) : nullptr;
     slot = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(address));
     if (!address) {
@@ -22,7 +23,8 @@ void bind(Fn& slot, HMODULE module, const char* name) {
 
 // Every name is looked up in `user` for the user32 functions and in `kernel`
 // for the kernel32 ones; for tervik both are the DLL.
-void bind_all(Functions& f, HMODULE user, HMODULE kernel) {
+void bind_all(Functions& f, HMODULE user, HMODULE kernel)
+{
     bind(f.CharUpperA, user, "CharUpperA");
     bind(f.CharLowerA, user, "CharLowerA");
     bind(f.CharUpperBuffA, user, "CharUpperBuffA");
@@ -40,7 +42,8 @@ void bind_all(Functions& f, HMODULE user, HMODULE kernel) {
     bind(f.WideCharToMultiByte, kernel, "WideCharToMultiByte");
 }
 
-HMODULE load(const char* name) {
+HMODULE load(const char* name)
+{
     HMODULE module = LoadLibraryA(name);
     if (!module) std::fprintf(stderr, "tervik_bench: cannot load %s (error %lu)\n", name, GetLastError());
     return module;
@@ -48,7 +51,8 @@ HMODULE load(const char* name) {
 
 }  // namespace
 
-bool resolve(Api& api) {
+bool resolve(Api& api)
+{
     HMODULE tervik = load("tervik.dll");
     HMODULE user32 = load("user32.dll");
     HMODULE kernel32 = load("kernel32.dll");

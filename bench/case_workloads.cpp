@@ -25,15 +25,16 @@ const Direction kDirections[] = {
 };
 
 struct Inputs {
-    std::string text;     // the long buffer
-    std::string string;   // the long string, zero-terminated
-    Pieces pieces;        // the short strings
+    std::string text;    // the long buffer
+    std::string string;  // the long string, zero-terminated
+    Pieces pieces;       // the short strings
 };
 
 // A working copy of an input, restored before each timed pass.
 struct Scratch {
     explicit Scratch(const std::string& from) : pristine(from), work(from) {}
-    std::function<void()> restore() {
+    std::function<void()> restore()
+    {
         return [this] { std::memcpy(&work[0], pristine.data(), pristine.size()); };
     }
     char* data() { return &work[0]; }
@@ -41,7 +42,8 @@ struct Scratch {
     std::string work;
 };
 
-Agreement check_table(const Context& context, const Direction& d) {
+Agreement check_table(const Context& context, const Direction& d)
+{
     std::string t(all_bytes(), 256), s(all_bytes(), 256);
     (context.api.tervik.*d.buff)(&t[0], 256);
     (context.api.system.*d.buff)(&s[0], 256);
@@ -50,14 +52,16 @@ Agreement check_table(const Context& context, const Direction& d) {
 
 // Runs `transform` on a copy for each side and compares the results.
 template <typename Transform>
-Agreement check_copies(const std::string& input, Transform transform) {
+Agreement check_copies(const std::string& input, Transform transform)
+{
     std::string t = input, s = input;
     transform(true, &t[0]);
     transform(false, &s[0]);
     return compare_bytes(input.data(), t.data(), s.data(), input.size(), nullptr);
 }
 
-void long_buffer(const Context& context, const Direction& d, const Inputs& in, const ByteMap& table) {
+void long_buffer(const Context& context, const Direction& d, const Inputs& in, const ByteMap& table)
+{
     std::string name = std::string(d.buff_name) + " " + mib(in.text.size());
     if (!context.wanted(name)) return;
     const Api& api = context.api;
@@ -83,7 +87,8 @@ void long_buffer(const Context& context, const Direction& d, const Inputs& in, c
     measure(context, job, agreement);
 }
 
-void long_string(const Context& context, const Direction& d, const Inputs& in, const ByteMap& table) {
+void long_string(const Context& context, const Direction& d, const Inputs& in, const ByteMap& table)
+{
     std::string name = std::string(d.string_name) + " " + mib(in.string.size() - 1) + " string";
     if (!context.wanted(name)) return;
     const Api& api = context.api;
@@ -103,7 +108,8 @@ void long_string(const Context& context, const Direction& d, const Inputs& in, c
 }
 
 void short_strings(const Context& context, const Direction& d, const Inputs& in, const ByteMap& table,
-                   bool buffer_form) {
+                   bool buffer_form)
+{
     const char* export_name = buffer_form ? d.buff_name : d.string_name;
     std::string name = std::string(export_name) + " 8-32 bytes";
     if (!context.wanted(name)) return;
@@ -130,17 +136,19 @@ void short_strings(const Context& context, const Direction& d, const Inputs& in,
     job.tervik = {[&] { pass(api.tervik, t.data()); }, t.restore()};
     job.system = {[&] { pass(api.system, s.data()); }, s.restore()};
     job.loop = {[&] {
-        for (size_t i = 0; i < pieces.offset.size(); ++i) {
-            char* p = l.data() + pieces.offset[i];
-            if (buffer_form) map_in_place(table, p, pieces.length[i]);
-            else map_string_in_place(table, p);
-        }
-    }, l.restore()};
+                    for (size_t i = 0; i < pieces.offset.size(); ++i) {
+                        char* p = l.data() + pieces.offset[i];
+                        if (buffer_form) map_in_place(table, p, pieces.length[i]);
+                        else map_string_in_place(table, p);
+                    }
+                },
+                l.restore()};
     measure(context, job, agreement);
 }
 
 // The loop's table, as tervik maps each byte (by whichever form it exports).
-void read_table(const Functions& tervik, const Direction& d, ByteMap& table) {
+void read_table(const Functions& tervik, const Direction& d, ByteMap& table)
+{
     std::string bytes(all_bytes(), 256);
     if (tervik.*d.buff) (tervik.*d.buff)(&bytes[0], 256);
     else if (tervik.*d.string) (tervik.*d.string)(&bytes[1]);  // bytes 1..255, then a zero
@@ -149,7 +157,8 @@ void read_table(const Functions& tervik, const Direction& d, ByteMap& table) {
 
 }  // namespace
 
-void run_case_workloads(const Context& context) {
+void run_case_workloads(const Context& context)
+{
     Inputs in;
     in.text = cyrillic_latin_text(context.long_size(), 1);
     in.string = in.text.substr(0, context.string_size()) + '\0';

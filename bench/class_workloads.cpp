@@ -23,7 +23,8 @@ const Test kTests[] = {
 bool micro_sign(unsigned char input, unsigned char, unsigned char) { return input == 0xB5; }
 
 // Compares truth, not values: tervik's true is -1, the system's 1.
-Agreement check(const Context& context, const Test& test) {
+Agreement check(const Context& context, const Test& test)
+{
     Agreement agreement;
     agreement.what = "bytes";
     agreement.design_note = "0xB5 is no letter here";
@@ -37,13 +38,15 @@ Agreement check(const Context& context, const Test& test) {
     return agreement;
 }
 
-long ask_all(ClassFn function) {
+long ask_all(ClassFn function)
+{
     long sum = 0;
     for (int c = 0; c < 256; ++c) sum += function(static_cast<CHAR>(c));
     return sum;
 }
 
-void classify(const Context& context, const Test& test) {
+void classify(const Context& context, const Test& test)
+{
     std::string name = std::string(test.name) + " 256 bytes";
     ClassFn tervik = context.api.tervik.*test.function;
     ClassFn system = context.api.system.*test.function;
@@ -63,7 +66,8 @@ void classify(const Context& context, const Test& test) {
 
 }  // namespace
 
-void run_class_workloads(const Context& context) {
+void run_class_workloads(const Context& context)
+{
     for (const Test& test : kTests) classify(context, test);
 }
 

@@ -23,7 +23,8 @@ struct Tables {
     std::vector<uint8_t> reverse = std::vector<uint8_t>(65536, '?');
 };
 
-void read_tables(const Context& context, Tables& tables) {
+void read_tables(const Context& context, Tables& tables)
+{
     std::vector<WCHAR> wide(256, 0);
     if (context.api.tervik.MultiByteToWideChar)
         context.api.tervik.MultiByteToWideChar(kCodePage, 0, all_bytes(), 256, wide.data(), 256);
@@ -31,7 +32,8 @@ void read_tables(const Context& context, Tables& tables) {
     for (int b = 255; b >= 0; --b) tables.reverse[tables.wide[b]] = static_cast<uint8_t>(b);
 }
 
-Agreement compare_units(const WCHAR* tervik, const WCHAR* system, size_t size) {
+Agreement compare_units(const WCHAR* tervik, const WCHAR* system, size_t size)
+{
     Agreement agreement;
     agreement.what = "characters";
     for (size_t i = 0; i < size; ++i) {
@@ -42,7 +44,8 @@ Agreement compare_units(const WCHAR* tervik, const WCHAR* system, size_t size) {
     return agreement;
 }
 
-Agreement check_widen_table(const Context& context) {
+Agreement check_widen_table(const Context& context)
+{
     std::vector<WCHAR> t(256), s(256);
     context.api.tervik.MultiByteToWideChar(kCodePage, 0, all_bytes(), 256, t.data(), 256);
     context.api.system.MultiByteToWideChar(kCodePage, 0, all_bytes(), 256, s.data(), 256);
@@ -51,7 +54,8 @@ Agreement check_widen_table(const Context& context) {
 
 // Every code unit once; tervik's '?' for a code unit outside its table
 // against a system byte other than '?' is the system's best fit.
-Agreement check_narrow_table(const Context& context, const Tables& tables) {
+Agreement check_narrow_table(const Context& context, const Tables& tables)
+{
     std::vector<WCHAR> units(65536);
     for (size_t u = 0; u < units.size(); ++u) units[u] = static_cast<WCHAR>(u);
     std::string t(65536, '\0'), s(65536, '\0');
@@ -85,7 +89,8 @@ struct ShortTexts {
     std::vector<WCHAR> wide;  // the same pieces in UTF-16, at the same offsets
 };
 
-void widen_short(const Context& context, const ShortTexts& in, const Tables& tables, bool terminated) {
+void widen_short(const Context& context, const ShortTexts& in, const Tables& tables, bool terminated)
+{
     std::string name = std::string("MultiByteToWideChar 8-64 chars") + (terminated ? ", -1" : "");
     if (!context.wanted(name)) return;
     const Pieces& pieces = in.bytes;
@@ -112,16 +117,18 @@ void widen_short(const Context& context, const ShortTexts& in, const Tables& tab
     job.tervik = {[&] { pass(tervik, t.data()); }, {}};
     job.system = {[&] { pass(system, s.data()); }, {}};
     job.loop = {[&] {
-        for (size_t i = 0; i < pieces.offset.size(); ++i) {
-            const char* from = pieces.arena.data() + pieces.offset[i];
-            if (terminated) widen_string(tables.wide, from, &l[pieces.offset[i]]);
-            else widen(tables.wide, from, &l[pieces.offset[i]], pieces.length[i]);
-        }
-    }, {}};
+                    for (size_t i = 0; i < pieces.offset.size(); ++i) {
+                        const char* from = pieces.arena.data() + pieces.offset[i];
+                        if (terminated) widen_string(tables.wide, from, &l[pieces.offset[i]]);
+                        else widen(tables.wide, from, &l[pieces.offset[i]], pieces.length[i]);
+                    }
+                },
+                {}};
     measure(context, job, agreement);
 }
 
-void narrow_short(const Context& context, const ShortTexts& in, const Tables& tables, bool terminated) {
+void narrow_short(const Context& context, const ShortTexts& in, const Tables& tables, bool terminated)
+{
     std::string name = std::string("WideCharToMultiByte 8-64 chars") + (terminated ? ", -1" : "");
     if (!context.wanted(name)) return;
     const Pieces& pieces = in.bytes;
@@ -149,16 +156,18 @@ void narrow_short(const Context& context, const ShortTexts& in, const Tables& ta
     job.tervik = {[&] { pass(tervik, &t[0]); }, {}};
     job.system = {[&] { pass(system, &s[0]); }, {}};
     job.loop = {[&] {
-        for (size_t i = 0; i < pieces.offset.size(); ++i) {
-            const WCHAR* from = wide + pieces.offset[i];
-            if (terminated) narrow_string(tables.reverse.data(), from, &l[pieces.offset[i]]);
-            else narrow(tables.reverse.data(), from, &l[pieces.offset[i]], pieces.length[i]);
-        }
-    }, {}};
+                    for (size_t i = 0; i < pieces.offset.size(); ++i) {
+                        const WCHAR* from = wide + pieces.offset[i];
+                        if (terminated) narrow_string(tables.reverse.data(), from, &l[pieces.offset[i]]);
+                        else narrow(tables.reverse.data(), from, &l[pieces.offset[i]], pieces.length[i]);
+                    }
+                },
+                {}};
     measure(context, job, agreement);
 }
 
-void run_short_texts(const Context& context, const Tables& tables) {
+void run_short_texts(const Context& context, const Tables& tables)
+{
     ShortTexts in;
     in.bytes = cut_pieces(lithuanian_text(1u << 20, 0.08, 11), 4096, 8, 64, 3);
     const int size = static_cast<int>(in.bytes.arena.size());
@@ -173,7 +182,8 @@ void run_short_texts(const Context& context, const Tables& tables) {
 // `terminated`: the source is passed with -1 and its zero converted too, as
 // hosts often call.
 void widen_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check,
-                bool terminated) {
+                bool terminated)
+{
     std::string name = "MultiByteToWideChar " + text.label + (terminated ? ", -1" : "");
     if (!context.wanted(name)) return;
     ToWideFn tervik = context.api.tervik.MultiByteToWideChar;
@@ -202,7 +212,8 @@ void widen_text(const Context& context, const Text& text, const Tables& tables, 
 }
 
 void narrow_text(const Context& context, const Text& text, const Tables& tables, const Agreement& table_check,
-                 bool terminated) {
+                 bool terminated)
+{
     std::string name = "WideCharToMultiByte " + text.label + (terminated ? ", -1" : "");
     if (!context.wanted(name)) return;
     ToBytesFn tervik = context.api.tervik.WideCharToMultiByte;
@@ -232,7 +243,8 @@ void narrow_text(const Context& context, const Text& text, const Tables& tables,
 
 }  // namespace
 
-void run_codepage_workloads(const Context& context) {
+void run_codepage_workloads(const Context& context)
+{
     Tables tables;
     read_tables(context, tables);
     Agreement widen_check, narrow_check;

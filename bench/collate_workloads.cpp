@@ -20,7 +20,8 @@ constexpr LCID kLocale = 0x0419;
 
 // The weight of each byte, read from tervik by ordering the 256 one-byte
 // strings under `flags`; bytes that compare equal share a weight.
-bool read_weights(CompareFn compare, DWORD flags, ByteMap& weight) {
+bool read_weights(CompareFn compare, DWORD flags, ByteMap& weight)
+{
     std::vector<unsigned char> bytes(256);
     for (int c = 0; c < 256; ++c) bytes[c] = static_cast<unsigned char>(c);
     auto order = [=](unsigned char a, unsigned char b) {
@@ -37,7 +38,8 @@ bool read_weights(CompareFn compare, DWORD flags, ByteMap& weight) {
     return bytes[0] == 0 && weight[bytes[1]] != 0;
 }
 
-Agreement check(const Context& context, const Words& words, DWORD flags, const ByteMap& weight) {
+Agreement check(const Context& context, const Words& words, DWORD flags, const ByteMap& weight)
+{
     Agreement agreement;
     agreement.what = "pairs";
     agreement.design_note = "the system's linguistic order";
@@ -56,7 +58,8 @@ Agreement check(const Context& context, const Words& words, DWORD flags, const B
     return agreement;
 }
 
-void sort_words(const Context& context, const Words& words, DWORD flags) {
+void sort_words(const Context& context, const Words& words, DWORD flags)
+{
     std::string name = "CompareStringA sort " + std::to_string(words.word.size() / 1000) + "k words" +
                        (flags ? " ignorecase" : "");
     CompareFn tervik = context.api.tervik.CompareStringA;
@@ -84,10 +87,11 @@ void sort_words(const Context& context, const Words& words, DWORD flags) {
     job.tervik = {[&] { std::sort(t.begin(), t.end(), by(tervik)); }, reset(t)};
     job.system = {[&] { std::sort(s.begin(), s.end(), by(system)); }, reset(s)};
     job.loop = {[&] {
-        std::sort(l.begin(), l.end(), [&](const char* a, const char* b) {
-            return weighted_compare(weight, a, b) == CSTR_LESS_THAN;
-        });
-    }, reset(l)};
+                    std::sort(l.begin(), l.end(), [&](const char* a, const char* b) {
+                        return weighted_compare(weight, a, b) == CSTR_LESS_THAN;
+                    });
+                },
+                reset(l)};
     measure(context, job, agreement);
 }
 
@@ -100,7 +104,8 @@ struct Pairs {
     std::string second_arena;
 };
 
-Pairs make_pairs(uint64_t seed) {
+Pairs make_pairs(uint64_t seed)
+{
     Pairs pairs;
     pairs.first = cut_pieces(cyrillic_latin_text(1u << 20, seed), 4096, 8, 32, seed);
     pairs.second_arena = pairs.first.arena;
@@ -118,7 +123,8 @@ Pairs make_pairs(uint64_t seed) {
     return pairs;
 }
 
-void short_pairs(const Context& context, const Pairs& pairs, DWORD flags) {
+void short_pairs(const Context& context, const Pairs& pairs, DWORD flags)
+{
     std::string name = std::string("CompareStringA 8-32 byte pairs") + (flags ? " ignorecase" : "");
     CompareFn tervik = context.api.tervik.CompareStringA;
     CompareFn system = context.api.system.CompareStringA;
@@ -157,17 +163,19 @@ void short_pairs(const Context& context, const Pairs& pairs, DWORD flags) {
     job.tervik = {[&] { pass(tervik); }, {}};
     job.system = {[&] { pass(system); }, {}};
     job.loop = {[&] {
-        long sum = 0;
-        for (size_t i = 0; i < first.offset.size(); ++i)
-            sum += weighted_compare(weight, first.arena.data() + first.offset[i], second(i));
-        sink = sink + sum;
-    }, {}};
+                    long sum = 0;
+                    for (size_t i = 0; i < first.offset.size(); ++i)
+                        sum += weighted_compare(weight, first.arena.data() + first.offset[i], second(i));
+                    sink = sink + sum;
+                },
+                {}};
     measure(context, job, agreement);
 }
 
 }  // namespace
 
-void run_collate_workloads(const Context& context) {
+void run_collate_workloads(const Context& context)
+{
     Words words;
     make_words(words, context.settings.quick ? 20000 : 200000, 6);
     sort_words(context, words, 0);

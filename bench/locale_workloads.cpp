@@ -15,14 +15,16 @@ namespace {
 
 constexpr int kBufferSize = 256;
 
-std::vector<LCTYPE> all_types() {
+std::vector<LCTYPE> all_types()
+{
     std::vector<LCTYPE> types;
     for (LCTYPE t = 0x01; t <= 0x5A; ++t) types.push_back(t);
     for (LCTYPE t = 0x1001; t <= 0x1014; ++t) types.push_back(t);
     return types;
 }
 
-Agreement check(const Context& context, const std::vector<LCTYPE>& types, std::vector<std::string>& entries) {
+Agreement check(const Context& context, const std::vector<LCTYPE>& types, std::vector<std::string>& entries)
+{
     Agreement agreement;
     agreement.what = "types";
     agreement.design_note = "the system's own locale data";
@@ -41,7 +43,8 @@ Agreement check(const Context& context, const std::vector<LCTYPE>& types, std::v
 
 }  // namespace
 
-void run_locale_workloads(const Context& context) {
+void run_locale_workloads(const Context& context)
+{
     const std::string name = "GetLocaleInfoA 110 types";
     if (!context.wanted(name)) return;
     const std::vector<LCTYPE> types = all_types();
@@ -60,10 +63,11 @@ void run_locale_workloads(const Context& context) {
     job.tervik = {[&] { ask_all(context.api.tervik.GetLocaleInfoA); }, {}};
     job.system = {[&] { ask_all(context.api.system.GetLocaleInfoA); }, {}};
     job.loop = {[&] {
-        long sum = 0;
-        for (const std::string& entry : entries) sum += copy_entry(entry.c_str(), buffer, kBufferSize);
-        sink = sink + sum;
-    }, {}};
+                    long sum = 0;
+                    for (const std::string& entry : entries) sum += copy_entry(entry.c_str(), buffer, kBufferSize);
+                    sink = sink + sum;
+                },
+                {}};
     measure(context, job, agreement);
 }
 

@@ -7,7 +7,8 @@
 
 namespace bench {
 
-std::string processor_name() {
+std::string processor_name()
+{
     unsigned int words[12] = {};
     unsigned int highest = __get_cpuid_max(0x80000000, nullptr);
     if (highest < 0x80000004) return "unknown processor";
@@ -22,7 +23,8 @@ std::string processor_name() {
     return first == std::string::npos ? text : text.substr(first);
 }
 
-std::string wine_version() {
+std::string wine_version()
+{
     using VersionFn = const char*(CDECL*)();
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     FARPROC address = ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr;

@@ -19,12 +19,14 @@ namespace {
 
 constexpr int kUsage = 2;
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr, "usage: tervik_bench [--quick] [--csv FILE] [WORKLOAD-SUBSTRING]\n");
     return kUsage;
 }
 
-void print_machine() {
+void print_machine()
+{
     SYSTEM_INFO info;
     GetNativeSystemInfo(&info);
     std::string wine = bench::wine_version();
@@ -37,7 +39,8 @@ void print_machine() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     bench::Settings settings{7, 0.020, false};
     std::string filter, csv;
     for (int i = 1; i < argc; ++i) {

@@ -12,11 +12,13 @@
 namespace bench {
 namespace {
 
-bool low_line_for_question_mark(unsigned char, unsigned char tervik, unsigned char system) {
+bool low_line_for_question_mark(unsigned char, unsigned char tervik, unsigned char system)
+{
     return tervik == '_' && system == '?';
 }
 
-bool oem_control_symbol(unsigned char input, unsigned char, unsigned char) {
+bool oem_control_symbol(unsigned char input, unsigned char, unsigned char)
+{
     return input == 0x0F || input == 0x14 || input == 0x15;
 }
 
@@ -37,18 +39,20 @@ const Direction kDirections[] = {
 };
 
 struct Source {
-    std::string text;   // long, zero-terminated one past its size
-    Pieces pieces;      // short, zero-terminated
+    std::string text;  // long, zero-terminated one past its size
+    Pieces pieces;     // short, zero-terminated
 };
 
-void read_table(const Functions& tervik, const Direction& d, ByteMap& table) {
+void read_table(const Functions& tervik, const Direction& d, ByteMap& table)
+{
     std::string bytes(all_bytes(), 256), out(256, '\0');
     if (tervik.*d.buff) (tervik.*d.buff)(bytes.data(), &out[0], 256);
     else if (tervik.*d.string) (tervik.*d.string)(bytes.data() + 1, &out[1]);
     std::memcpy(table, out.data(), 256);
 }
 
-Agreement check_table(const Context& context, const Direction& d) {
+Agreement check_table(const Context& context, const Direction& d)
+{
     std::string t(256, '\0'), s(256, '\0');
     (context.api.tervik.*d.buff)(all_bytes(), &t[0], 256);
     (context.api.system.*d.buff)(all_bytes(), &s[0], 256);
@@ -57,7 +61,8 @@ Agreement check_table(const Context& context, const Direction& d) {
 
 // Runs one pass for each side into its own target and compares the targets.
 template <typename Pass>
-Agreement check_pass(const std::string& input, Designed designed, Pass pass) {
+Agreement check_pass(const std::string& input, Designed designed, Pass pass)
+{
     std::string t(input.size(), '\0'), s(input.size(), '\0');
     pass(true, &t[0]);
     pass(false, &s[0]);
@@ -65,7 +70,8 @@ Agreement check_pass(const std::string& input, Designed designed, Pass pass) {
 }
 
 void long_text(const Context& context, const Direction& d, const Source& in, const ByteMap& table,
-               bool buffer_form) {
+               bool buffer_form)
+{
     const char* export_name = buffer_form ? d.buff_name : d.string_name;
     std::string name = std::string(export_name) + " " + mib(in.text.size()) + (buffer_form ? "" : " string");
     if (!context.wanted(name)) return;
@@ -93,15 +99,17 @@ void long_text(const Context& context, const Direction& d, const Source& in, con
     job.tervik = {[&] { pass(api.tervik, &t[0]); }, {}};
     job.system = {[&] { pass(api.system, &s[0]); }, {}};
     job.loop = {[&] {
-        if (buffer_form) map_copy(table, source, &l[0], size);
-        else map_string_copy(table, source, &l[0]);
-    }, {}};
+                    if (buffer_form) map_copy(table, source, &l[0], size);
+                    else map_string_copy(table, source, &l[0]);
+                },
+                {}};
     job.copy = {[&] { std::memcpy(&c[0], source, size); }, {}};
     measure(context, job, agreement);
 }
 
 void short_strings(const Context& context, const Direction& d, const Source& in, const ByteMap& table,
-                   bool buffer_form) {
+                   bool buffer_form)
+{
     const char* export_name = buffer_form ? d.buff_name : d.string_name;
     std::string name = std::string(export_name) + " 8-32 bytes";
     if (!context.wanted(name)) return;
@@ -129,18 +137,20 @@ void short_strings(const Context& context, const Direction& d, const Source& in,
     job.tervik = {[&] { pass(api.tervik, &t[0]); }, {}};
     job.system = {[&] { pass(api.system, &s[0]); }, {}};
     job.loop = {[&] {
-        for (size_t i = 0; i < pieces.offset.size(); ++i) {
-            const char* from = pieces.arena.data() + pieces.offset[i];
-            if (buffer_form) map_copy(table, from, &l[pieces.offset[i]], pieces.length[i]);
-            else map_string_copy(table, from, &l[pieces.offset[i]]);
-        }
-    }, {}};
+                    for (size_t i = 0; i < pieces.offset.size(); ++i) {
+                        const char* from = pieces.arena.data() + pieces.offset[i];
+                        if (buffer_form) map_copy(table, from, &l[pieces.offset[i]], pieces.length[i]);
+                        else map_string_copy(table, from, &l[pieces.offset[i]]);
+                    }
+                },
+                {}};
     measure(context, job, agreement);
 }
 
 }  // namespace
 
-void run_oem_workloads(const Context& context) {
+void run_oem_workloads(const Context& context)
+{
     Source sources[2];
     sources[0].text = cyrillic_latin_text(context.long_size(), 3);
     sources[1].text = sources[0].text;

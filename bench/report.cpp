@@ -11,12 +11,14 @@ double ratio(double tervik_seconds, double other_seconds) { return other_seconds
 
 // tervik's characters per byte that memcpy moves in the same time; 0
 // without a memcpy contender.
-double per_copy_byte(const Row& row) {
+double per_copy_byte(const Row& row)
+{
     if (row.copy <= 0 || row.copy_mbytes <= 0) return 0;
     return (row.units_per_pass / row.tervik) / (row.copy_mbytes / row.copy);
 }
 
-std::string cell(double value, const char* format) {
+std::string cell(double value, const char* format)
+{
     if (value <= 0) return "-";
     char text[32];
     std::snprintf(text, sizeof text, format, value);
@@ -24,7 +26,8 @@ std::string cell(double value, const char* format) {
 }
 
 // The figures the row misses, empty when it reaches all of them.
-std::string shortfall(const Row& row) {
+std::string shortfall(const Row& row)
+{
     std::string missed;
     if (row.unexpected) missed += "disagrees; ";
     if (row.system > 0 && ratio(row.tervik, row.system) < row.want_vs_system)
@@ -37,7 +40,8 @@ std::string shortfall(const Row& row) {
     return missed;
 }
 
-void print_row(const Row& row) {
+void print_row(const Row& row)
+{
     std::string missed = shortfall(row);
     std::printf("| %-44s | %-6s | %-7s | %9s | %9s | %6s | %9s | %6s | %9s | %6s | %-12s | %s |\n",
                 row.workload.c_str(), row.path.c_str(), row.unit.c_str(),
@@ -52,17 +56,20 @@ void print_row(const Row& row) {
                 missed.empty() ? "ok" : missed.c_str());
 }
 
-void print_header() {
+void print_header()
+{
     std::printf("| %-44s | %-6s | %-7s | %9s | %9s | %6s | %9s | %6s | %9s | %6s | %-12s | %s |\n",
                 "workload", "path", "unit", "tervik", "system", "t/sys", "loop", "t/loop", "memcpy MB/s",
                 "t/copy", "by design", "figures");
     std::printf("|%s|--------|---------|----------:|----------:|-------:|----------:|-------:|----------:|"
-                "-------:|--------------|---------|\n", std::string(46, '-').c_str());
+                "-------:|--------------|---------|\n",
+                std::string(46, '-').c_str());
 }
 
 }  // namespace
 
-Row make_row(const std::string& workload, const std::string& unit, double units_per_pass) {
+Row make_row(const std::string& workload, const std::string& unit, double units_per_pass)
+{
     Row row;
     row.workload = workload;
     row.unit = unit;
@@ -70,7 +77,8 @@ Row make_row(const std::string& workload, const std::string& unit, double units_
     return row;
 }
 
-void Agreement::add(bool same, bool designed, const std::string& where) {
+void Agreement::add(bool same, bool designed, const std::string& where)
+{
     ++compared;
     if (same) return;
     if (designed) {
@@ -80,14 +88,16 @@ void Agreement::add(bool same, bool designed, const std::string& where) {
     }
 }
 
-void Agreement::merge(const Agreement& other) {
+void Agreement::merge(const Agreement& other)
+{
     compared += other.compared;
     by_design += other.by_design;
     if (unexpected == 0 && other.unexpected) first_unexpected = other.first_unexpected;
     unexpected += other.unexpected;
 }
 
-void Agreement::print(const char* label) const {
+void Agreement::print(const char* label) const
+{
     std::printf("  check %s: %ld %s compared, %ld agree", label, compared, what.c_str(),
                 compared - by_design - unexpected);
     if (by_design) std::printf(", %ld differ by design (%s)", by_design, design_note.c_str());
@@ -95,26 +105,30 @@ void Agreement::print(const char* label) const {
     std::printf("\n");
 }
 
-void Report::add(const Row& row) {
+void Report::add(const Row& row)
+{
     rows_.push_back(row);
     print_row(row);
     std::fflush(stdout);
 }
 
-void Report::skip(const std::string& workload, const std::string& reason) {
+void Report::skip(const std::string& workload, const std::string& reason)
+{
     skipped_.push_back(workload + ": " + reason);
     std::printf("skipped %s: %s\n", workload.c_str(), reason.c_str());
     std::fflush(stdout);
 }
 
-void Report::print_table() const {
+void Report::print_table() const
+{
     std::printf("\n");
     print_header();
     for (const Row& row : rows_) print_row(row);
     for (const std::string& line : skipped_) std::printf("skipped %s\n", line.c_str());
 }
 
-void Report::print_summary() const {
+void Report::print_summary() const
+{
     const Row* slowest = nullptr;
     for (const Row& row : rows_) {
         if (row.system > 0 && (!slowest || ratio(row.tervik, row.system) < ratio(slowest->tervik, slowest->system)))
@@ -134,7 +148,8 @@ void Report::print_summary() const {
     if (all_reached && !rows_.empty()) std::printf("every measured workload reaches its figures\n");
 }
 
-bool Report::write_csv(const std::string& file) const {
+bool Report::write_csv(const std::string& file) const
+{
     FILE* out = std::fopen(file.c_str(), "w");
     if (!out) return false;
     std::fprintf(out, "workload,path,unit,tervik,system,loop,memcpy_mbytes,t_sys,t_loop,t_copy\n");
@@ -148,7 +163,8 @@ bool Report::write_csv(const std::string& file) const {
     return std::fclose(out) == 0;
 }
 
-int Report::exit_code() const {
+int Report::exit_code() const
+{
     for (const Row& row : rows_)
         if (row.unexpected) return 1;
     return 0;

@@ -14,8 +14,8 @@ struct Agreement {
     long compared = 0;
     long by_design = 0;
     long unexpected = 0;
-    std::string what;          // "bytes", "code units", "pairs", "types"
-    std::string design_note;   // why the differences by design are there
+    std::string what;         // "bytes", "code units", "pairs", "types"
+    std::string design_note;  // why the differences by design are there
     std::string first_unexpected;
 
     void add(bool same, bool designed, const std::string& where);
@@ -25,17 +25,17 @@ struct Agreement {
 
 struct Row {
     std::string workload;
-    std::string unit;          // "Mchar/s", "Mcall/s", "sort/s"
-    double units_per_pass = 0; // in the unit, per pass
+    std::string unit;           // "Mchar/s", "Mcall/s", "sort/s"
+    double units_per_pass = 0;  // in the unit, per pass
     // Seconds per pass; 0 where the contender is absent.
     double tervik = 0, system = 0, loop = 0, copy = 0;
-    double copy_mbytes = 0;    // bytes memcpy moves per pass, in millions
+    double copy_mbytes = 0;  // bytes memcpy moves per pass, in millions
     double want_vs_system = 1.0;
-    double want_vs_loop = 0;   // 0: no figure against the loop
-    double want_vs_copy = 0;   // characters per memcpy byte; 0: no figure
-    std::string path;          // the instruction set tervik's code ran
-    std::string differences;   // by design, e.g. "24/256 bytes"
-    bool unexpected = false;   // tervik disagreed where it should not
+    double want_vs_loop = 0;  // 0: no figure against the loop
+    double want_vs_copy = 0;  // characters per memcpy byte; 0: no figure
+    std::string path;         // the instruction set tervik's code ran
+    std::string differences;  // by design, e.g. "24/256 bytes"
+    bool unexpected = false;  // tervik disagreed where it should not
 };
 
 Row make_row(const std::string& workload, const std::string& unit, double units_per_pass);

@@ -2,18 +2,21 @@
 
 namespace bench {
 
-uint64_t Random::next() {
+uint64_t Random::next()
+{
     uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-uint32_t Random::below(uint32_t bound) {
+uint32_t Random::below(uint32_t bound)
+{
     return static_cast<uint32_t>(((next() >> 32) * bound) >> 32);
 }
 
-bool Random::chance(double probability) {
+bool Random::chance(double probability)
+{
     return static_cast<double>(next() >> 11) * 0x1.0p-53 < probability;
 }
 
@@ -23,27 +26,30 @@ namespace {
 
 // Small Cyrillic letters: а..я (0xE0..0xFF), and rarer ones from the upper
 // symbol rows: ё і ї є ґ ў.
-unsigned char cyrillic_small(Random& random) {
+unsigned char cyrillic_small(Random& random)
+{
     static const unsigned char rare[] = {0xB8, 0xB3, 0xBF, 0xBA, 0xB4, 0xA2};
     if (random.chance(0.04)) return random.pick(rare);
     return static_cast<unsigned char>(0xE0 + random.below(32));
 }
 
 // The capital of a small letter produced above.
-unsigned char cyrillic_capital(unsigned char small) {
+unsigned char cyrillic_capital(unsigned char small)
+{
     switch (small) {
-        case 0xB8: return 0xA8;
-        case 0xB3: return 0xB2;
-        case 0xBF: return 0xAF;
-        case 0xBA: return 0xAA;
-        case 0xB4: return 0xA5;
-        case 0xA2: return 0xA1;
-        default: return static_cast<unsigned char>(small - 0x20);
+    case 0xB8: return 0xA8;
+    case 0xB3: return 0xB2;
+    case 0xBF: return 0xAF;
+    case 0xBA: return 0xAA;
+    case 0xB4: return 0xA5;
+    case 0xA2: return 0xA1;
+    default: return static_cast<unsigned char>(small - 0x20);
     }
 }
 
 // One word: Cyrillic or Latin, small, Capitalized or in CAPITALS.
-void cyrillic_latin_word(std::string& out, Random& random, uint32_t length) {
+void cyrillic_latin_word(std::string& out, Random& random, uint32_t length)
+{
     bool cyrillic = random.chance(0.65);
     uint32_t shape = random.below(100);  // <15 Capitalized, <18 CAPITALS
     for (uint32_t i = 0; i < length; ++i) {
@@ -56,10 +62,24 @@ void cyrillic_latin_word(std::string& out, Random& random, uint32_t length) {
 }
 
 // What follows a word: mostly a space, sometimes punctuation or a symbol.
-void cyrillic_latin_gap(std::string& out, Random& random) {
+void cyrillic_latin_gap(std::string& out, Random& random)
+{
     static const char* const gaps[] = {
-        ", ", ". ", "; ", ": ", "! ", "? ", " \x97 ", " \x96 ", "\x85 ",
-        " \xAB", "\xBB ", " \xB9", "\r\n", " (", ") ",
+        ", ",
+        ". ",
+        "; ",
+        ": ",
+        "! ",
+        "? ",
+        " \x97 ",
+        " \x96 ",
+        "\x85 ",
+        " \xAB",
+        "\xBB ",
+        " \xB9",
+        "\r\n",
+        " (",
+        ") ",
     };
     if (random.chance(0.8)) {
         out += ' ';
@@ -75,7 +95,8 @@ void cyrillic_latin_gap(std::string& out, Random& random) {
 const unsigned char kLithuanianSmall[] = {0xE0, 0xE8, 0xE6, 0xEB, 0xE1, 0xF0, 0xF8, 0xFB, 0xFE};
 const unsigned char kLithuanianCapital[] = {0xC0, 0xC8, 0xC6, 0xCB, 0xC1, 0xD0, 0xD8, 0xDB, 0xDE};
 
-void lithuanian_word(std::string& out, Random& random, uint32_t length, double letter_chance) {
+void lithuanian_word(std::string& out, Random& random, uint32_t length, double letter_chance)
+{
     bool capitalized = random.chance(0.12);
     for (uint32_t i = 0; i < length; ++i) {
         bool capital = capitalized && i == 0;
@@ -91,7 +112,8 @@ void lithuanian_word(std::string& out, Random& random, uint32_t length, double l
     }
 }
 
-void lithuanian_gap(std::string& out, Random& random) {
+void lithuanian_gap(std::string& out, Random& random)
+{
     static const char* const gaps[] = {", ", ". ", "; ", ": ", "! ", "? ", " - ", "\r\n"};
     if (random.chance(0.82)) {
         out += ' ';
@@ -103,7 +125,8 @@ void lithuanian_gap(std::string& out, Random& random) {
 
 }  // namespace
 
-std::string cyrillic_latin_text(size_t size, uint64_t seed) {
+std::string cyrillic_latin_text(size_t size, uint64_t seed)
+{
     Random random(seed);
     std::string text;
     text.reserve(size + 64);
@@ -115,7 +138,8 @@ std::string cyrillic_latin_text(size_t size, uint64_t seed) {
     return text;
 }
 
-std::string lithuanian_text(size_t size, double non_ascii_share, uint64_t seed) {
+std::string lithuanian_text(size_t size, double non_ascii_share, uint64_t seed)
+{
     // About 84% of the bytes are letters (the rest spaces, punctuation and
     // digits), so a letter is non-ASCII a little more often than the share.
     double letter_chance = non_ascii_share / 0.84;
@@ -130,13 +154,15 @@ std::string lithuanian_text(size_t size, double non_ascii_share, uint64_t seed) 
     return text;
 }
 
-double non_ascii_share(const std::string& text) {
+double non_ascii_share(const std::string& text)
+{
     size_t high = 0;
     for (unsigned char c : text) high += c >= 0x80;
     return text.empty() ? 0 : static_cast<double>(high) / static_cast<double>(text.size());
 }
 
-Pieces cut_pieces(const std::string& text, size_t count, uint32_t shortest, uint32_t longest, uint64_t seed) {
+Pieces cut_pieces(const std::string& text, size_t count, uint32_t shortest, uint32_t longest, uint64_t seed)
+{
     Random random(seed);
     Pieces pieces;
     for (size_t i = 0; i < count; ++i) {
@@ -150,7 +176,8 @@ Pieces cut_pieces(const std::string& text, size_t count, uint32_t shortest, uint
     return pieces;
 }
 
-void make_words(Words& words, size_t count, uint64_t seed) {
+void make_words(Words& words, size_t count, uint64_t seed)
+{
     Random random(seed);
     std::vector<size_t> starts;
     words.arena.clear();

@@ -15,7 +15,7 @@ class Random {
 public:
     explicit Random(uint64_t seed) : state_(seed) {}
     uint64_t next();
-    uint32_t below(uint32_t bound);            // 0 .. bound-1
+    uint32_t below(uint32_t bound);  // 0 .. bound-1
     bool chance(double probability);
     template <typename T, size_t N>
     T pick(const T (&items)[N]) { return items[below(N)]; }

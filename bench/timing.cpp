@@ -8,7 +8,8 @@
 namespace bench {
 namespace {
 
-double counter_period() {
+double counter_period()
+{
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     return 1.0 / static_cast<double>(frequency.QuadPart);
@@ -23,7 +24,8 @@ struct Plan {
 };
 
 // Seconds per pass over blocks adding up to at least `min_seconds`.
-double measure(const Plan& plan, double min_seconds) {
+double measure(const Plan& plan, double min_seconds)
+{
     double total = 0;
     long passes = 0;
     do {
@@ -36,7 +38,8 @@ double measure(const Plan& plan, double min_seconds) {
     return total / static_cast<double>(passes);
 }
 
-Plan warm_up(const Contender& contender, double min_seconds) {
+Plan warm_up(const Contender& contender, double min_seconds)
+{
     Plan plan{&contender, 1};
     double per_pass = measure(plan, 0);
     if (!contender.prepare && per_pass < min_seconds) {
@@ -47,7 +50,8 @@ Plan warm_up(const Contender& contender, double min_seconds) {
     return plan;
 }
 
-double median(std::vector<double> values) {
+double median(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     size_t middle = values.size() / 2;
     if (values.size() % 2) return values[middle];
@@ -56,7 +60,8 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-double now_seconds() {
+double now_seconds()
+{
     static const double period = counter_period();
     LARGE_INTEGER count;
     QueryPerformanceCounter(&count);
@@ -64,7 +69,8 @@ double now_seconds() {
 }
 
 std::vector<double> time_interleaved(const std::vector<Contender>& contenders,
-                                     const Settings& settings) {
+                                     const Settings& settings)
+{
     std::vector<Plan> plans;
     for (const Contender& contender : contenders) plans.push_back(warm_up(contender, settings.min_seconds));
 

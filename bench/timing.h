@@ -16,9 +16,9 @@
 namespace bench {
 
 struct Settings {
-    int rounds;            // measurements per contender (the median is taken)
-    double min_seconds;    // lower bound of one measurement
-    bool quick;            // smaller inputs, for a smoke run
+    int rounds;          // measurements per contender (the median is taken)
+    double min_seconds;  // lower bound of one measurement
+    bool quick;          // smaller inputs, for a smoke run
 };
 
 struct Contender {

@@ -8,17 +8,18 @@ namespace bench {
 
 volatile long sink;
 
-bool Context::wanted(const std::string& workload) const {
+bool Context::wanted(const std::string& workload) const
+{
     return filter.empty() || workload.find(filter) != std::string::npos;
 }
-
 
 size_t Context::long_size() const { return settings.quick ? 4u << 20 : 16u << 20; }
 
 size_t Context::string_size() const { return 1u << 20; }
 
 Agreement compare_bytes(const char* input, const char* tervik, const char* system, size_t size,
-                        Designed designed) {
+                        Designed designed)
+{
     Agreement agreement;
     agreement.what = "bytes";
     for (size_t i = 0; i < size; ++i) {
@@ -36,13 +37,15 @@ Agreement compare_bytes(const char* input, const char* tervik, const char* syste
     return agreement;
 }
 
-const char* all_bytes() {
+const char* all_bytes()
+{
     static char bytes[256];
     for (int c = 0; c < 256; ++c) bytes[c] = static_cast<char>(c);
     return bytes;
 }
 
-std::string path_up_to(Widest widest) {
+std::string path_up_to(Widest widest)
+{
     using langfunc::InstructionSet;
     const InstructionSet supported = langfunc::SupportedInstructionSet();
     if (widest == Widest::Avx2 && supported >= InstructionSet::Avx2) return "avx2";
@@ -52,7 +55,8 @@ std::string path_up_to(Widest widest) {
 
 std::string mib(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
-void measure(const Context& context, Job& job, const Agreement& agreement) {
+void measure(const Context& context, Job& job, const Agreement& agreement)
+{
     std::vector<Contender> contenders{job.tervik, job.system};
     if (job.loop.run) contenders.push_back(job.loop);
     if (job.copy.run) contenders.push_back(job.copy);

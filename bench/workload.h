@@ -19,8 +19,8 @@ struct Context {
 
     bool wanted(const std::string& workload) const;
     // Sizes of the long inputs, smaller under --quick.
-    size_t long_size() const;   // 16 MiB
-    size_t string_size() const; // 1 MiB
+    size_t long_size() const;    // 16 MiB
+    size_t string_size() const;  // 1 MiB
 };
 
 // One workload: its contenders (loop and copy may stay empty) and its figures.
@@ -56,7 +56,9 @@ void run_codepage_workloads(const Context& context);
 std::string mib(size_t bytes);  // "16 MiB"
 
 // The widest instruction set an export's code is built for.
-enum class Widest { Scalar, Sse2, Avx2 };
+enum class Widest { Scalar,
+                    Sse2,
+                    Avx2 };
 
 // The path tervik.dll runs for such code on this CPU: it chooses by CPUID
 // and XGETBV, from the same source that is compiled into the benchmark.

@@ -18,11 +18,11 @@
 
 #include "langfunc.h"
 
-typedef int (WINAPI *GetLocaleInfoAProc)(LCID, LCTYPE, LPSTR, int);
+typedef int(WINAPI* GetLocaleInfoAProc)(LCID, LCTYPE, LPSTR, int);
 
 static int failures;
 
-static void expect(int holds, const char *what)
+static void expect(int holds, const char* what)
 {
     printf("%s %s\n", holds ? "ok  " : "FAIL", what);
     if (!holds) failures++;

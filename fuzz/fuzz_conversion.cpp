@@ -32,7 +32,8 @@ int pick_capacity(Reader& in, size_t needed, size_t* room)
     if (how == 1) capacity = int(raw % (needed + 2));
     if (how == 2) capacity = INT_MAX;
     if (how == 3) capacity = int(raw | 0x80000000u);
-    *room = capacity <= 0 ? 0 : capacity == INT_MAX ? needed : size_t(capacity);
+    *room = capacity <= 0 ? 0 : capacity == INT_MAX ? needed
+                                                    : size_t(capacity);
     return capacity;
 }
 
@@ -118,7 +119,8 @@ void check_to_bytes(Reader& in, const uint8_t* payload, size_t n)
     const WCHAR* units = reinterpret_cast<const WCHAR*>(payload);
     for (size_t i = 0; i < stored; ++i) {
         WCHAR u;
-        if (i < source.length()) __builtin_memcpy(&u, units + i, sizeof u); else u = 0;
+        if (i < source.length()) __builtin_memcpy(&u, units + i, sizeof u);
+        else u = 0;
         const unsigned char b = uint8_t(target[i]);
         if (to_unit(b) == u) continue;
         FUZZ_CHECK(b == stand_in);
@@ -138,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reader args(data, head);
     const uint8_t* payload = data + head;
     const size_t n = size - head;
-    if (args.flag()) check_to_wide(args, payload, n); else check_to_bytes(args, payload, n);
+    if (args.flag()) check_to_wide(args, payload, n);
+    else check_to_bytes(args, payload, n);
     return 0;
 }

@@ -21,8 +21,10 @@ namespace tervik_fuzz {
     std::fprintf(stderr, "oracle violated: %s\n", rule);
     std::abort();
 }
-#define FUZZ_CHECK(condition) \
-    do { if (!(condition)) ::tervik_fuzz::violated(#condition); } while (0)
+#define FUZZ_CHECK(condition)                                  \
+    do {                                                       \
+        if (!(condition)) ::tervik_fuzz::violated(#condition); \
+    } while (0)
 
 // Takes fixed-size values from the front of the input; once the input runs
 // out every value reads as zero.
@@ -60,7 +62,10 @@ private:
 class Exact {
 public:
     explicit Exact(size_t size) : size_(size), p_(static_cast<unsigned char*>(std::malloc(size ? size : 1))) {}
-    Exact(const void* src, size_t size) : Exact(size) { if (size) std::memcpy(p_, src, size); }
+    Exact(const void* src, size_t size) : Exact(size)
+    {
+        if (size) std::memcpy(p_, src, size);
+    }
     Exact(const Exact&) = delete;
     Exact& operator=(const Exact&) = delete;
     ~Exact() { std::free(p_); }
@@ -105,7 +110,12 @@ private:
 // How a fuzz input hands a string to a call that takes a count.  Each kind
 // places the string so that only the bytes the count lets the callee read
 // are inside the allocation.
-enum class CountKind : uint8_t { MinusOne, OtherNegative, Exact, Beyond, Zero, kCount };
+enum class CountKind : uint8_t { MinusOne,
+                                 OtherNegative,
+                                 Exact,
+                                 Beyond,
+                                 Zero,
+                                 kCount };
 
 inline CountKind count_kind(uint8_t b) { return static_cast<CountKind>(b % uint8_t(CountKind::kCount)); }
 

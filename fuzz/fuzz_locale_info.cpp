@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool accepted = (locale & 0x3FF) == 0x27 && entry != nullptr;
     // A buffer of exactly what the call may write, fenced; huge capacities
     // still may write no more than the entry's size.
-    const size_t room = capacity <= 0 ? 0 : capacity < 64 ? size_t(capacity) : 64;
+    const size_t room = capacity <= 0 ? 0 : capacity < 64 ? size_t(capacity)
+                                                          : 64;
     Fenced<char> out(room);
     const int result = GetLocaleInfoA(locale, type, capacity > 0 ? out.data() : nullptr, capacity);
 
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(out.untouched_from(0));
         return 0;
     }
-    const int expected = capacity <= 0 ? entry->size : capacity < entry->size ? capacity : entry->size;
+    const int expected = capacity <= 0 ? entry->size : capacity < entry->size ? capacity
+                                                                              : entry->size;
     FUZZ_CHECK(result == expected);
     if (capacity > 0) FUZZ_CHECK(std::memcmp(out.data(), entry->value, size_t(result)) == 0);
     FUZZ_CHECK(out.untouched_from(capacity > 0 ? size_t(result) : 0));

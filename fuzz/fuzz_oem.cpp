@@ -14,8 +14,10 @@ using namespace tervik_fuzz;
 namespace {
 
 struct Direction {
-    BOOL (LANGFUNC_STDCALL* string_form)(LPCSTR, LPSTR);
-    BOOL (LANGFUNC_STDCALL* buffer_form)(LPCSTR, LPSTR, DWORD);
+    BOOL(LANGFUNC_STDCALL* string_form)
+    (LPCSTR, LPSTR);
+    BOOL(LANGFUNC_STDCALL* buffer_form)
+    (LPCSTR, LPSTR, DWORD);
 };
 constexpr Direction kToOem{CharToOemA, CharToOemBuffA};
 constexpr Direction kToAnsi{OemToCharA, OemToCharBuffA};

@@ -32,7 +32,8 @@ constexpr std::uint16_t kFileDll = 0x2000;
 
 // How the bytes lie: as in the file (sections at their file offsets), or as
 // mapped by the loader (sections at their relative virtual addresses).
-enum class Layout { File, Mapped };
+enum class Layout { File,
+                    Mapped };
 
 struct Directory {
     std::uint32_t rva = 0;
@@ -121,7 +122,7 @@ private:
     std::size_t optional_ = 0;     // offset of the optional header
     std::size_t directories_ = 0;  // offset of the data directory
     std::uint32_t directory_count_ = 0;
-    std::size_t sections_ = 0;     // offset of the section table
+    std::size_t sections_ = 0;  // offset of the section table
     std::uint16_t section_count_ = 0;
     std::uint32_t size_of_headers_ = 0;
 };

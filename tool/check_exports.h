@@ -14,8 +14,8 @@ constexpr unsigned kExportCount = 18;
 struct ExportCheck {
     WORD ordinal;
     const char* name;
-    const char* answer;          // the call and its expected result, as shown
-    bool (*holds)(FARPROC proc); // calls the export and compares
+    const char* answer;           // the call and its expected result, as shown
+    bool (*holds)(FARPROC proc);  // calls the export and compares
 };
 
 // In ordinal order.

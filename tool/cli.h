@@ -22,9 +22,9 @@ struct Command {
     const char* summary;   // one line for `tervik --help`
     const char* operands;  // after the options in the synopsis: "[FILE]", "DIR"
     std::size_t most_operands;
-    bool uses_module;      // tervik.dll is loaded before the command runs
+    bool uses_module;  // tervik.dll is loaded before the command runs
     std::vector<Option> options;
-    const char* details;   // the paragraph of `tervik help COMMAND`
+    const char* details;  // the paragraph of `tervik help COMMAND`
     int (*run)(const Arguments& args);
 };
 

@@ -44,22 +44,26 @@ int run_map(const char* name, Map map, const cli::Arguments& args)
 
 int run_upper(const cli::Arguments& args)
 {
-    return run_map("upper", [](char* b, DWORD n) { tool::dll().CharUpperBuffA(b, n); }, args);
+    return run_map(
+        "upper", [](char* b, DWORD n) { tool::dll().CharUpperBuffA(b, n); }, args);
 }
 
 int run_lower(const cli::Arguments& args)
 {
-    return run_map("lower", [](char* b, DWORD n) { tool::dll().CharLowerBuffA(b, n); }, args);
+    return run_map(
+        "lower", [](char* b, DWORD n) { tool::dll().CharLowerBuffA(b, n); }, args);
 }
 
 int run_to_oem(const cli::Arguments& args)
 {
-    return run_map("to-oem", [](char* b, DWORD n) { tool::dll().CharToOemBuffA(b, b, n); }, args);
+    return run_map(
+        "to-oem", [](char* b, DWORD n) { tool::dll().CharToOemBuffA(b, b, n); }, args);
 }
 
 int run_from_oem(const cli::Arguments& args)
 {
-    return run_map("from-oem", [](char* b, DWORD n) { tool::dll().OemToCharBuffA(b, b, n); }, args);
+    return run_map(
+        "from-oem", [](char* b, DWORD n) { tool::dll().OemToCharBuffA(b, b, n); }, args);
 }
 
 int run_decode(const cli::Arguments& args)

@@ -32,7 +32,10 @@ bool parse_size(const std::string& text, std::size_t& size)
     }
     if (i == 0) return false;
     const std::string unit = text.substr(i);
-    const int shift = unit.empty() ? 0 : unit == "K" || unit == "k" ? 10 : unit == "M" || unit == "m" ? 20 : unit == "G" || unit == "g" ? 30 : -1;
+    const int shift = unit.empty() ? 0 : unit == "K" || unit == "k" ? 10
+                                     : unit == "M" || unit == "m"   ? 20
+                                     : unit == "G" || unit == "g"   ? 30
+                                                                    : -1;
     if (shift < 0 || value > (kMostMemory >> shift) || (value << shift) < kLeastMemory) return false;
     size = static_cast<std::size_t>(value << shift);
     return true;

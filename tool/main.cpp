@@ -91,7 +91,7 @@ int wmain(int argc, wchar_t** argv)
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const int code = errno != 0 ? errno : earlier;
-        const char* why = code == ENOSPC ? "disk full"
+        const char* why = code == ENOSPC  ? "disk full"
                           : code == EPIPE ? "the pipe was closed"
                           : code != 0     ? std::strerror(code)
                                           : "write error";

@@ -182,13 +182,15 @@ void Run::sort(const SortOptions& options)
 
 bool Run::write(cli::Output& out, std::string& error) const
 {
-    return write_lines(*this, [&](const std::string& block, std::string& e) { return out.write(block, e); }, error);
+    return write_lines(
+        *this, [&](const std::string& block, std::string& e) { return out.write(block, e); }, error);
 }
 
 bool Run::write(HANDLE file, std::string& error) const
 {
-    return write_lines(*this, [&](const std::string& block, std::string& e) { return write_file(file, block, e); },
-                       error);
+    return write_lines(
+        *this, [&](const std::string& block, std::string& e) { return write_file(file, block, e); },
+        error);
 }
 
 bool create_run_file(const std::string& directory, RunFile& run, std::string& error)

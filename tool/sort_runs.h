@@ -16,7 +16,8 @@
 
 namespace tool {
 
-enum class LineEnd : unsigned char { LF, CRLF };
+enum class LineEnd : unsigned char { LF,
+                                     CRLF };
 
 // A line of a run: its text, without the line end, in the run's buffer.
 struct Line {
@@ -29,8 +30,8 @@ struct Line {
 struct SortOptions {
     LineOrder order;
     bool unique;
-    std::size_t memory;      // the most bytes a run may take (its text and its lines)
-    std::string temporaries; // the directory of the run files
+    std::size_t memory;       // the most bytes a run may take (its text and its lines)
+    std::string temporaries;  // the directory of the run files
 };
 
 // The lines of the input held in memory, sorted, and written as a run or as

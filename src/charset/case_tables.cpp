@@ -7,7 +7,8 @@
 namespace langfunc {
 namespace {
 
-enum class Direction { ToCapital, ToSmall };
+enum class Direction { ToCapital,
+                       ToSmall };
 
 constexpr ByteTable derive(Direction direction)
 {

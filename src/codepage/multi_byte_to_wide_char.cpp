@@ -138,7 +138,8 @@ LANGFUNC_AVX2_INLINE __m256i look_up(const uint8_t* plane, __m256i low, __m256i 
         return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_load_si128(row)), low);
     } else {
         constexpr int kHalf = kRows / 2;
-        constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5 : 6;
+        constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5
+                                                         : 6;
         const __m256i first = look_up<kFirstRow, kHalf>(plane, low, v);
         const __m256i second = look_up<kFirstRow + kHalf, kHalf>(plane, low, v);
         return _mm256_blendv_epi8(first, second, _mm256_slli_epi16(v, 7 - kBit));

@@ -136,7 +136,7 @@ LANGFUNC_SSE2 inline __m128i entries_of_16(const uint8_t* candidate, const WCHAR
 // An entry 0 is U+0000's byte or a unit without one; the unit tells which.
 // `zeros` has bit j set for each entry 0 of `bytes`, at least one.
 LANGFUNC_SSE2 __attribute__((noinline)) __m128i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m128i bytes,
-                                               unsigned zeros, uint8_t default_byte, bool& missed)
+                                                             unsigned zeros, uint8_t default_byte, bool& missed)
 {
     alignas(16) uint8_t settled[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(settled), bytes);
@@ -154,7 +154,7 @@ LANGFUNC_SSE2 __attribute__((noinline)) __m128i settle_zeros(const ReverseLookup
 // settled, then one store, so that the target is written only once.
 // Returns whether the default byte was stored.
 LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
-                                             uint8_t default_byte)
+                                                           uint8_t default_byte)
 {
     bool missed = false;
     const __m128i zero = _mm_setzero_si128();
@@ -167,9 +167,9 @@ LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& 
     return missed;
 }
 
-constexpr int kRun = 64;          // units of one attempt to pack ASCII
-constexpr int kChunk = 512;       // units looked up after a failed attempt
-constexpr int kAhead = 1536;      // units between the chunk and what is fetched
+constexpr int kRun = 64;      // units of one attempt to pack ASCII
+constexpr int kChunk = 512;   // units looked up after a failed attempt
+constexpr int kAhead = 1536;  // units between the chunk and what is fetched
 
 // Asks for the chunk `kAhead` units on to be fetched into the cache while
 // this one is converted; the hardware's own prefetching falls behind on long

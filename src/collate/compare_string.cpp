@@ -16,7 +16,6 @@ namespace {
 
 using Byte = uint8_t;
 
-
 constexpr Byte kApostrophe = 0x27;
 constexpr Byte kHyphenMinus = 0x2D;
 

@@ -34,7 +34,10 @@ inline bool within_one_page(const void* at, unsigned size)
 namespace langfunc {
 
 // In order: each set includes the ones before it.
-enum class InstructionSet : uint8_t { Unchosen, Scalar, Sse2, Avx2 };
+enum class InstructionSet : uint8_t { Unchosen,
+                                      Scalar,
+                                      Sse2,
+                                      Avx2 };
 
 // The best set this CPU supports, from its CPUID feature bits; AVX2 also
 // needs the system to save the AVX registers, which XGETBV tells.

@@ -18,7 +18,7 @@ int32_t string_length(const char* text);
 
 // Storage from the process heap; null when none can be had.
 void* allocate(size_t bytes);
-void  release(void* block);
+void release(void* block);
 
 // A one-time guard: the first caller runs `init`, every other caller waits
 // until it has returned; after that a call is one acquire load, inline, and

@@ -24,10 +24,28 @@ struct Form {
     bool string_form;
 };
 
-void upper_buff(const char* src, char* dst, int n) { std::memmove(dst, src, n); CharUpperBuffA(dst, n); }
-void lower_buff(const char* src, char* dst, int n) { std::memmove(dst, src, n); CharLowerBuffA(dst, n); }
-void upper_string(const char* src, char* dst, int n) { std::memmove(dst, src, n); dst[n] = 0; CharUpperA(dst); }
-void lower_string(const char* src, char* dst, int n) { std::memmove(dst, src, n); dst[n] = 0; CharLowerA(dst); }
+void upper_buff(const char* src, char* dst, int n)
+{
+    std::memmove(dst, src, n);
+    CharUpperBuffA(dst, n);
+}
+void lower_buff(const char* src, char* dst, int n)
+{
+    std::memmove(dst, src, n);
+    CharLowerBuffA(dst, n);
+}
+void upper_string(const char* src, char* dst, int n)
+{
+    std::memmove(dst, src, n);
+    dst[n] = 0;
+    CharUpperA(dst);
+}
+void lower_string(const char* src, char* dst, int n)
+{
+    std::memmove(dst, src, n);
+    dst[n] = 0;
+    CharLowerA(dst);
+}
 void to_oem_buff(const char* src, char* dst, int n) { CharToOemBuffA(src, dst, n); }
 void from_oem_buff(const char* src, char* dst, int n) { OemToCharBuffA(src, dst, n); }
 void to_oem_string(const char* src, char* dst, int) { CharToOemA(src, dst); }

@@ -60,7 +60,10 @@ TEST(CaseMapping, EveryCharacterArgumentMapsWithoutTouchingMemory)
 
 TEST(CaseMapping, CharacterArgumentsOfThePublishedCases)
 {
-    struct Case { StringForm form; uintptr_t argument, result; };
+    struct Case {
+        StringForm form;
+        uintptr_t argument, result;
+    };
     // clang-format off
     const Case cases[] = {
         {CharUpperA, 0xE0, 0xC0}, {CharUpperA, 0x61, 0x41}, {CharUpperA, 0xB5, 0xB5}, {CharUpperA, 0x98, 0x98},

@@ -70,7 +70,10 @@ TEST(OemTranslation, EveryByteThroughTheStringForms)
 
 TEST(OemTranslation, PublishedStringCases)
 {
-    struct Case { StringForm form; std::string source, target; };
+    struct Case {
+        StringForm form;
+        std::string source, target;
+    };
     const Case cases[] = {
         {CharToOemA, bytes({0xC0, 0xE0, 0xF0, 0xA8, 0xB8, 0xB9}), bytes({0x80, 0xA0, 0xE0, 0xF0, 0xF1, 0xFC})},
         {CharToOemA, bytes({0x80, 0x96, 0xB5, 0x93}), bytes({0x5F, 0x2D, 0xE7, 0x22})},

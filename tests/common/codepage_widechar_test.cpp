@@ -118,9 +118,11 @@ TEST(WideCharToMultiByte, ReadsAndWritesNothingPastTheCountsOrTheTerminator)
         SCOPED_TRACE(length);
         std::vector<WCHAR> text(length + 1, 0);
         for (int i = 0; i < length; ++i)
-            text[i] = static_cast<WCHAR>(i % 5 == 0 ? 0x0400 + i : i % 3 == 0 ? 0x0104 : 'a' + i % 26);
+            text[i] = static_cast<WCHAR>(i % 5 == 0 ? 0x0400 + i : i % 3 == 0 ? 0x0104
+                                                                              : 'a' + i % 26);
         std::string expected;
-        for (int i = 0; i < length; ++i) expected += i % 5 == 0 ? '#' : i % 3 == 0 ? '\xC0' : static_cast<char>('a' + i % 26);
+        for (int i = 0; i < length; ++i) expected += i % 5 == 0 ? '#' : i % 3 == 0 ? '\xC0'
+                                                                                   : static_cast<char>('a' + i % 26);
         const BOOL want_used = length > 0 ? -1 : 0;
 
         GuardedBuffer terminated(sizeof(WCHAR) * (length + 1));

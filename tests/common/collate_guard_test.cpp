@@ -16,7 +16,7 @@ namespace {
 
 constexpr DWORD kFlagSets[] = {0, NORM_IGNORECASE, SORT_STRINGSORT, NORM_IGNORECASE | SORT_STRINGSORT};
 
-const char* const kTexts[] = {"",    "a",   "A",   "-",     "--",   "'",   "a-",  "a'",  "-a",
+const char* const kTexts[] = {"", "a", "A", "-", "--", "'", "a-", "a'", "-a",
                               "a--", "ab-", "abc", "co-op", "coop", "coo", "A-b", "\xB8", "\xA8-"};
 
 // One text placed so that the byte after what may be read faults.

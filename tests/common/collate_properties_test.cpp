@@ -43,11 +43,17 @@ int reference_compare(DWORD flags, const std::string& first, int first_count, co
             if (remembered == 0) remembered = weight(*p1) - weight(*p2);
             while (skipped(*p1)) {
                 ++p1;
-                if (p1 == end1) { stop = true; break; }
+                if (p1 == end1) {
+                    stop = true;
+                    break;
+                }
             }
             while (skipped(*p2)) {
                 ++p2;
-                if (p2 == end2) { stop = true; break; }
+                if (p2 == end2) {
+                    stop = true;
+                    break;
+                }
             }
             if (stop) break;
         }
@@ -60,9 +66,11 @@ int reference_compare(DWORD flags, const std::string& first, int first_count, co
     if (answer == 0) {
         const bool used1 = p1 == end1 || *p1 == 0;
         const bool used2 = p2 == end2 || *p2 == 0;
-        answer = used1 && !used2 ? -1 : used2 && !used1 ? 1 : 0;
+        answer = used1 && !used2 ? -1 : used2 && !used1 ? 1
+                                                        : 0;
     }
-    return answer < 0 ? CSTR_LESS_THAN : answer > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+    return answer < 0 ? CSTR_LESS_THAN : answer > 0 ? CSTR_GREATER_THAN
+                                                    : CSTR_EQUAL;
 }
 
 // A string and a count to pass with it; a std::string always has its zero

@@ -86,7 +86,7 @@ long count_terminated(const uint8_t*, int, char* src, char*)
 struct Form {
     const char* name;
     Call call;
-    bool terminated;  // the text gets a zero after it, and holds none
+    bool terminated;    // the text gets a zero after it, and holds none
     bool wide = false;  // the destination holds code units
 };
 

@@ -69,7 +69,7 @@ Bytes fixture(bool pe32_plus)
     put16(b, kOptional + 70, 0x0140);
     const std::size_t count = kOptional + (pe32_plus ? 108 : 92);
     put32(b, count, 16);
-    put32(b, count + 4, 0x1000), put32(b, count + 8, 0x80);   // exports
+    put32(b, count + 4, 0x1000), put32(b, count + 8, 0x80);  // exports
     put32(b, count + 12, 0x1080), put32(b, count + 16, 40);  // imports
     const std::size_t section = kOptional + optional_size;
     put_text(b, section, ".data");

@@ -10,8 +10,8 @@
 #include "expected_collation.h"
 
 using langfunc::SortWeightTable;
-using tervik_test::kBytesByAscendingWeight;
 using langfunc::UpperCaseTable;
+using tervik_test::kBytesByAscendingWeight;
 
 namespace {
 

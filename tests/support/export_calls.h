@@ -13,10 +13,10 @@
 
 namespace tervik_test {
 
-inline char scratch_a[64] = "abc";   // source strings
-inline char scratch_b[64];           // destinations
-inline char scratch_c[64] = "abc";   // mapped in place
-inline WCHAR scratch_w[64];          // wide destination
+inline char scratch_a[64] = "abc";  // source strings
+inline char scratch_b[64];          // destinations
+inline char scratch_c[64] = "abc";  // mapped in place
+inline WCHAR scratch_w[64];         // wide destination
 inline const WCHAR wide_source[] = {L'a', L'b', 0};
 inline BOOL used_default = 0x55;
 
@@ -72,13 +72,13 @@ inline const std::vector<Export>& exports()
 // around them.  The text holds every byte but 0 (and the units of those bytes
 // and one without a byte), so each path for letters and non-letters runs.
 constexpr std::uint32_t kLongUnits = 1000;
-inline char long_text[kLongUnits + 2];     // [1..] the source, zero-terminated
-inline char long_twin[kLongUnits + 2];     // the same text, for comparisons
-inline char long_later[kLongUnits + 2];    // the same but greater in its last byte
-inline char long_mapped[kLongUnits + 2];   // mapped in place
-inline char long_bytes[kLongUnits + 2];    // destinations
-inline WCHAR long_units[kLongUnits + 2];   // [1..] wide source, zero-terminated
-inline WCHAR long_wide[kLongUnits + 2];    // wide destination
+inline char long_text[kLongUnits + 2];    // [1..] the source, zero-terminated
+inline char long_twin[kLongUnits + 2];    // the same text, for comparisons
+inline char long_later[kLongUnits + 2];   // the same but greater in its last byte
+inline char long_mapped[kLongUnits + 2];  // mapped in place
+inline char long_bytes[kLongUnits + 2];   // destinations
+inline WCHAR long_units[kLongUnits + 2];  // [1..] wide source, zero-terminated
+inline WCHAR long_wide[kLongUnits + 2];   // wide destination
 
 inline const std::vector<Export>& long_calls()
 {

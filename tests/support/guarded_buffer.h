@@ -18,7 +18,8 @@ namespace tervik_test {
 
 class GuardedBuffer {
 public:
-    enum class Guard { After, Before };
+    enum class Guard { After,
+                       Before };
 
     // `size` usable bytes; with Guard::After the byte at data()+size is the
     // first byte of a no-access page, with Guard::Before data()-1 is the last.
@@ -53,12 +54,24 @@ public:
 
 private:
 #ifdef _WIN32
-    static std::size_t page_size() { SYSTEM_INFO info; GetSystemInfo(&info); return info.dwPageSize; }
+    static std::size_t page_size()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+    }
     static void* map(std::size_t n) { return VirtualAlloc(nullptr, n, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE); }
-    static void protect(void* p, std::size_t n) { DWORD old; VirtualProtect(p, n, PAGE_NOACCESS, &old); }
+    static void protect(void* p, std::size_t n)
+    {
+        DWORD old;
+        VirtualProtect(p, n, PAGE_NOACCESS, &old);
+    }
     static void unmap(void* p, std::size_t) { VirtualFree(p, 0, MEM_RELEASE); }
 #else
-    static std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+    static std::size_t page_size()
+    {
+        return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    }
     static void* map(std::size_t n) { return mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0); }
     static void protect(void* p, std::size_t n) { mprotect(p, n, PROT_NONE); }
     static void unmap(void* p, std::size_t n) { munmap(p, n); }

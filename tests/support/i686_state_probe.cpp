@@ -6,16 +6,16 @@ namespace {
 
 // The probe's working storage, at fixed offsets that the assembly names.
 struct Block {
-    std::uint32_t function, args, count, pad;             // 0
-    std::uint32_t ebx_in, esi_in, edi_in, ebp_in;         // 16
-    std::uint32_t x87_in, mxcsr_in;                       // 32
-    std::uint32_t eax_out, ebx_out, esi_out, edi_out;     // 40
-    std::uint32_t ebp_out, esp_before, esp_after, eflags; // 56
-    std::uint32_t x87_out, mxcsr_out;                     // 72
-    std::uint32_t host_ebx, host_esi, host_edi, host_ebp; // 80
-    std::uint32_t host_esp, host_x87, host_mxcsr;         // 96
-    std::uint32_t entry_esp;                              // 108
-    std::uint32_t environment[7];                         // 112: fnstenv, protected mode, 32-bit
+    std::uint32_t function, args, count, pad;              // 0
+    std::uint32_t ebx_in, esi_in, edi_in, ebp_in;          // 16
+    std::uint32_t x87_in, mxcsr_in;                        // 32
+    std::uint32_t eax_out, ebx_out, esi_out, edi_out;      // 40
+    std::uint32_t ebp_out, esp_before, esp_after, eflags;  // 56
+    std::uint32_t x87_out, mxcsr_out;                      // 72
+    std::uint32_t host_ebx, host_esi, host_edi, host_ebp;  // 80
+    std::uint32_t host_esp, host_x87, host_mxcsr;          // 96
+    std::uint32_t entry_esp;                               // 108
+    std::uint32_t environment[7];                          // 112: fnstenv, protected mode, 32-bit
 };
 static_assert(offsetof(Block, ebx_in) == 16 && offsetof(Block, eax_out) == 40 && offsetof(Block, ebp_out) == 56 &&
               offsetof(Block, x87_out) == 72 && offsetof(Block, host_ebx) == 80 && offsetof(Block, host_esp) == 96 &&

@@ -5,17 +5,17 @@
 
 // The state block that the assembly below fills; offsets are fixed.
 struct ProbeState {
-    std::uint64_t args[12];           // 0: RCX, RDX, R8, R9, then the stack
-    std::uint64_t stack_count;        // 96: how many of args[4..] go on the stack
-    const void* function;             // 104
-    std::uint64_t saved_rsp;          // 112: the probe's own RSP
-    std::uint64_t rsp_before;         // 120
-    std::uint64_t rsp_after;          // 128
-    std::uint64_t rax;                // 136
-    std::uint64_t rflags;             // 144
-    std::uint64_t gpr_after[8];       // 152: rbx rbp rdi rsi r12 r13 r14 r15
-    std::uint32_t mxcsr_after;        // 216
-    std::uint16_t x87_after;          // 220
+    std::uint64_t args[12];      // 0: RCX, RDX, R8, R9, then the stack
+    std::uint64_t stack_count;   // 96: how many of args[4..] go on the stack
+    const void* function;        // 104
+    std::uint64_t saved_rsp;     // 112: the probe's own RSP
+    std::uint64_t rsp_before;    // 120
+    std::uint64_t rsp_after;     // 128
+    std::uint64_t rax;           // 136
+    std::uint64_t rflags;        // 144
+    std::uint64_t gpr_after[8];  // 152: rbx rbp rdi rsi r12 r13 r14 r15
+    std::uint32_t mxcsr_after;   // 216
+    std::uint16_t x87_after;     // 220
     std::uint16_t pad;
     alignas(16) std::uint8_t xmm_after[10][16];  // 224: xmm6..xmm15
 };

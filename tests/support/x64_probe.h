@@ -16,16 +16,16 @@
 namespace tervik_test {
 
 struct X64ProbeResult {
-    std::uint64_t rax;           // RAX on return: the whole register
-    std::int64_t stack_moved;    // RSP after the call minus RSP before it
-    std::string clobbered;       // the callee-saved registers that changed, e.g. "rbx xmm7"
-    bool direction_flag;         // DF on return
-    std::uint16_t x87_control;   // on return; the probe set kProbeX87Control
-    std::uint32_t mxcsr_control; // control bits (0xFFC0) on return
+    std::uint64_t rax;            // RAX on return: the whole register
+    std::int64_t stack_moved;     // RSP after the call minus RSP before it
+    std::string clobbered;        // the callee-saved registers that changed, e.g. "rbx xmm7"
+    bool direction_flag;          // DF on return
+    std::uint16_t x87_control;    // on return; the probe set kProbeX87Control
+    std::uint32_t mxcsr_control;  // control bits (0xFFC0) on return
 };
 
-constexpr std::uint16_t kProbeX87Control = 0x0E7F;   // round up, 53-bit precision
-constexpr std::uint32_t kProbeMxcsrControl = 0xDFC0; // all masked, round up, FZ, DAZ
+constexpr std::uint16_t kProbeX87Control = 0x0E7F;    // round up, 53-bit precision
+constexpr std::uint32_t kProbeMxcsrControl = 0xDFC0;  // all masked, round up, FZ, DAZ
 
 // At most 12 arguments; registers that no argument fills hold junk.
 X64ProbeResult probe_x64(const void* function, const std::uint64_t* args, std::uint32_t count);

@@ -155,7 +155,9 @@ void add_case_mapping(std::vector<Case>& cases)
         EXPECT_EQ(std::memcmp(b.data(), "a\0b\xE0\xFF", 5), 0);
     });
     // Arguments below 0x100 are characters: no memory is touched.
-    struct Mapped { Word c, up, down; };
+    struct Mapped {
+        Word c, up, down;
+    };
     for (const Mapped m : {Mapped{0x00, 0x00, 0x00}, Mapped{0x61, 0x41, 0x61}, Mapped{0xE0, 0xC0, 0xE0},
                            Mapped{0xA3, 0xA3, 0xBC}, Mapped{0xFF, 0xDF, 0xFF}, Mapped{0xB5, 0xB5, 0xB5}}) {
         cases.emplace_back("CharUpperA_CharLowerA_character_" + hex(m.c), [=] {
@@ -219,7 +221,11 @@ char* page_at_4_gib()
 // above 31 set it is an address, whatever its low 32 bits say.
 void add_full_width_addresses(std::vector<Case>& cases)
 {
-    struct Mapped { const char* text; const char* upper; const char* lower; };
+    struct Mapped {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
     for (Word offset : {0x0u, 0x41u, 0xFFu}) {
         for (const Mapped m : {Mapped{"", "", ""}, Mapped{"a\xE0", "A\xC0", "a\xE0"},
                                Mapped{"Ab\xE0\xA8z", "AB\xC0\xA8Z", "ab\xE0\xB8z"}}) {
@@ -302,7 +308,14 @@ void add_compare(std::vector<Case>& cases)
         }
     }
     // A few answers of the collation itself under the same hostile counts.
-    struct Row { const char* a; int na; const char* b; int nb; DWORD flags; int result; };
+    struct Row {
+        const char* a;
+        int na;
+        const char* b;
+        int nb;
+        DWORD flags;
+        int result;
+    };
     // clang-format off
     static constexpr Row kRows[] = {
         {"a", INT_MAX, "A", INT_MAX, 0, 1},      {"a", INT_MIN, "A", -2, 0x1, 2},
@@ -370,7 +383,7 @@ void add_locale_info(std::vector<Case>& cases)
     cases.emplace_back("GetLocaleInfoA_capacity_INT_MAX_every_entry", [] {
         for (const auto& e : tervik_test::kLocaleEntries) {
             GuardedBuffer out(e.size);
-            ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, out.data() , INT_MAX), e.size) << e.name;
+            ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, out.data(), INT_MAX), e.size) << e.name;
             ASSERT_EQ(std::memcmp(out.data(), e.value, e.size), 0) << e.name;
         }
     });

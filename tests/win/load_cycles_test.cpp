@@ -84,7 +84,7 @@ const char* cycle(bool convert)
         std::memset(target, 0x55, sizeof target);
         BOOL used = 7;
         const int n = resolve<WideCharToMultiByteFn>(module, "WideCharToMultiByte")(0, 0, source, -1, target,
-                                                                                   sizeof target, nullptr, &used);
+                                                                                    sizeof target, nullptr, &used);
         if (n != 4 || std::memcmp(target, "A\xC0?", 4) != 0 || used != -1) fault = "WideCharToMultiByte";
     }
     if (!FreeLibrary(module)) return "FreeLibrary failed";

@@ -115,7 +115,7 @@ TEST_F(ModuleFrame, ImportsComeFromKernel32AloneAndWindows2000HasEveryOne)
     // nothing that kernel32 gained after Windows 2000 (most of these date
     // from NT 3.1; SwitchToThread from NT 4.0).
     const std::set<std::string> windows_2000 = {"lstrlenA", "GetProcessHeap", "HeapAlloc", "HeapFree",
-                                                "Sleep",    "SwitchToThread"};
+                                                "Sleep", "SwitchToThread"};
     std::vector<pe::ImportedModule> modules;
     std::string error;
     ASSERT_TRUE(image->imports(modules, error)) << error;

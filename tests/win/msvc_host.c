@@ -56,7 +56,9 @@ int start(void)
     int wrong = 0;
     BOOL used = 1;
     wrong += MultiByteToWideChar(1257, 0, "\xC0", -1, wide, 4) != 2 || wide[0] != 0x0104;
-    wrong += WideCharToMultiByte(1257, 0, wide_source, -1, text, 16, 0, &used) != 3 || !same(text, "\xC0" "a") || used;
+    wrong += WideCharToMultiByte(1257, 0, wide_source, -1, text, 16, 0, &used) != 3 || !same(text, "\xC0"
+                                                                                                   "a") ||
+             used;
     wrong += GetANSICharset() != 186;
     wrong += GetUserDefaultLangID() != 0x0427 || GetSystemDefaultLangID() != 0x0427;
     wrong += GetLocaleInfoA(0x0427, 0x1004, text, 16) != 5 || !same(text, "1257");

@@ -61,7 +61,8 @@ struct Text {
 };
 
 const char* const kWords[] = {"a", "A", "Ab", "aC", "co-op", "coop", "coo", "a-c", "ab", "it's", "its",
-                              "\xB8", "\xA8", "\xE6", "\xC5", "a--b", "a-b", "", "-", "co\xAD" "op"};
+                              "\xB8", "\xA8", "\xE6", "\xC5", "a--b", "a-b", "", "-", "co\xAD"
+                                                                                      "op"};
 constexpr unsigned kWordCount = sizeof kWords / sizeof kWords[0];
 
 template <typename Buff>

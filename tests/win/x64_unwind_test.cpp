@@ -84,7 +84,7 @@ TEST(X64Unwind, AFaultInsideAnExportUnwindsToTheCallerWithItsRegistersRestored)
     dll = LoadLibraryA("tervik.dll");
     ASSERT_NE(dll, nullptr);
     auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const char*>(dll) +
-                                                          reinterpret_cast<const IMAGE_DOS_HEADER*>(dll)->e_lfanew);
+                                                         reinterpret_cast<const IMAGE_DOS_HEADER*>(dll)->e_lfanew);
     dll_begin = reinterpret_cast<DWORD64>(dll);
     dll_end = dll_begin + nt->OptionalHeader.SizeOfImage;
 
