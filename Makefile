@@ -3,7 +3,7 @@
 #   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
 #   make bench    the benchmark against the system functions (under Wine), 32-bit then x64
-#   make lint     shellcheck over the scripts (and clang-format, CHECK_FORMAT=yes)
+#   make lint     shellcheck over the scripts, clang-format over the C and C++ files
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
 #   make soak     the long thread and load/unload runs
 #   make reproducible  two builds of the release in other folders: same bytes
@@ -22,9 +22,6 @@ FUZZ_SECONDS ?= 60
 configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
 WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
-
-# yes: scripts/lint.sh also checks that every C/C++ file is clang-formatted.
-CHECK_FORMAT ?= no
 
 .PHONY: all deps build native dist test lint demo bench fuzz fuzz-build soak reproducible clean
 
@@ -50,7 +47,7 @@ test: build native lint
 	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ)
 
 lint: deps
-	@CHECK_FORMAT=$(CHECK_FORMAT) scripts/lint.sh
+	@scripts/lint.sh
 
 demo: build
 	@scripts/demo.sh $(WIN)

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Checks the form of the tracked files: every shell script passes shellcheck
-# at warning level, and, when CHECK_FORMAT is yes, every C and C++ file is
-# exactly as clang-format writes it under .clang-format.  A script is a file
-# that ends in .sh or names its shell on its first line (a #! line or a
-# "# shellcheck shell=" directive), *.in templates included.
-#   CHECK_FORMAT=yes scripts/lint.sh
+# at warning level, and every C and C++ file is exactly as clang-format writes
+# it under .clang-format.  A script is a file that ends in .sh or names its
+# shell on its first line (a #! line or a "# shellcheck shell=" directive),
+# *.in templates included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,9 +24,7 @@ done < <(git ls-files -z)
 shellcheck -S warning -x "${scripts[@]}" || status=1
 echo "shellcheck: ${#scripts[@]} scripts"
 
-if [ "${CHECK_FORMAT:-no}" = yes ]; then
-    mapfile -d '' sources < <(git ls-files -z '*.c' '*.cpp' '*.h')
-    clang-format --dry-run -Werror "${sources[@]}" || status=1
-    echo "clang-format: ${#sources[@]} files"
-fi
+mapfile -d '' sources < <(git ls-files -z '*.c' '*.cpp' '*.h')
+clang-format --dry-run -Werror "${sources[@]}" || status=1
+echo "clang-format: ${#sources[@]} files"
 exit $status
