@@ -61,8 +61,11 @@ make_pe "$work/x86.exe" 14c exe
 make_pe "$work/x64.exe" 8664 exe
 # Each row: the programs put in DIR, the options, the exit status, and the
 # DLL that DIR holds afterwards (x86, x64 or none).
+row=0
 while IFS='|' read -r programs options status holds; do
-    dir=$work/host-$RANDOM
+    # A folder of its own for each row: one left by an earlier row would
+    # still hold that row's DLL.
+    row=$((row + 1)) dir=$work/host-$row
     mkdir "$dir"
     for p in $programs; do cp "$work/$p" "$dir/host-$p"; done
     $tool install $options "$dir" >"$work/out" 2>"$work/err"
