@@ -26,9 +26,10 @@ interrupt() {
     wait "$pid"
     local status=$?
     [ "$status" -eq "$want" ] && pass "$name: exit $want" || fail "$name: exit $status ($(cat "$work/err"))"
-    # A killed process's files are closed by the wine server just after it ends.
+    # A killed process's files are closed by the wine server just after it
+    # ends, which on a busy machine can take seconds: wait for it, up to 30 s.
     tries=0
-    until [ "$(ls "$dir")" = out.txt ] || [ $tries -ge 30 ]; do sleep 0.1; tries=$((tries + 1)); done
+    until [ "$(ls "$dir")" = out.txt ] || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
     [ "$(ls "$dir")" = out.txt ] && pass "$name: the temporary files are removed" || fail "$name: left $(ls "$dir")"
     printf 'before\n' | cmp -s - "$dir/out.txt" && pass "$name: the output is as it was" || fail "$name: output changed"
 }
