@@ -58,6 +58,15 @@ Agreement check(const Context& context, const Words& words, DWORD flags, const B
     return agreement;
 }
 
+// The weights of the loop, or a skipped row when tervik's order of the
+// single bytes cannot give them.
+bool weights_or_skip(const Context& context, const std::string& name, DWORD flags, ByteMap& weight)
+{
+    if (read_weights(context.api.tervik.CompareStringA, flags, weight)) return true;
+    context.report.skip(name, "in tervik's order of the single bytes the zero byte is not alone the least");
+    return false;
+}
+
 void sort_words(const Context& context, const Words& words, DWORD flags)
 {
     std::string name = "CompareStringA sort " + std::to_string(words.word.size() / 1000) + "k words" +
@@ -66,10 +75,7 @@ void sort_words(const Context& context, const Words& words, DWORD flags)
     CompareFn system = context.api.system.CompareStringA;
     if (!context.wanted(name)) return;
     ByteMap weight;
-    if (!read_weights(tervik, flags, weight)) {
-        context.report.skip(name, "in tervik's order of the single bytes the zero byte is not alone the least");
-        return;
-    }
+    if (!weights_or_skip(context, name, flags, weight)) return;
     Agreement agreement = check(context, words, flags, weight);
     agreement.print(name.c_str());
 
@@ -130,10 +136,7 @@ void short_pairs(const Context& context, const Pairs& pairs, DWORD flags)
     CompareFn system = context.api.system.CompareStringA;
     if (!context.wanted(name)) return;
     ByteMap weight;
-    if (!read_weights(tervik, flags, weight)) {
-        context.report.skip(name, "in tervik's order of the single bytes the zero byte is not alone the least");
-        return;
-    }
+    if (!weights_or_skip(context, name, flags, weight)) return;
     const Pieces& first = pairs.first;
     auto second = [&](size_t i) { return pairs.second_arena.data() + first.offset[i]; };
     Agreement agreement;
