@@ -1,0 +1,78 @@
+// Stores that bypass the caches, for targets too large to stay in them.
+//
+// An ordinary store first reads its cache line from memory, so a long
+// conversion that writes a new target moves each target line twice and
+// pushes its own source out of the caches.  A non-temporal store writes the
+// line whole, without reading it, and leaves the caches to the source.  It
+// only pays once source and target together outgrow the caches: below that,
+// the target is still in the cache when the host reads it.  So the long
+// loops stream their stores from kStreamingFootprint bytes on, and from an
+// aligned target address, and end every streamed run with a store fence,
+// so that the host (or another thread it signals) sees every unit written
+// before the export returns, as with ordinary stores.
+#ifndef LANGFUNC_STREAMING_H
+#define LANGFUNC_STREAMING_H
+
+#include <immintrin.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "instruction_set.h"
+
+namespace langfunc {
+
+// Source plus target bytes from which streaming pays: measured on a CPU with
+// 32 MiB of last-level cache, 12 MiB went faster with ordinary stores and
+// 24 MiB with streaming ones; a smaller cache only moves the point lower.
+inline constexpr size_t kStreamingFootprint = size_t{16} << 20;
+
+inline bool worth_streaming(size_t source_bytes, size_t target_bytes)
+{
+    return source_bytes + target_bytes >= kStreamingFootprint;
+}
+
+// The bytes to write in the ordinary way before `target` reaches an address
+// aligned to `alignment` (a power of two).
+inline size_t bytes_to_alignment(const void* target, size_t alignment)
+{
+    return (alignment - (reinterpret_cast<uintptr_t>(target) & (alignment - 1))) & (alignment - 1);
+}
+
+namespace sse2 {
+
+// One block of 16 bytes, streamed (to an aligned address) or stored.
+template <bool kStream>
+LANGFUNC_SSE2 inline void store16(void* at, __m128i v)
+{
+    if constexpr (kStream)
+        _mm_stream_si128(static_cast<__m128i*>(at), v);
+    else
+        _mm_storeu_si128(static_cast<__m128i*>(at), v);
+}
+
+// Orders the streamed stores before every later store, as ordinary stores
+// are ordered.
+LANGFUNC_SSE2 inline void end_streaming()
+{
+    _mm_sfence();
+}
+
+}  // namespace sse2
+
+namespace avx2 {
+
+// One block of 32 bytes, streamed (to an address aligned to 32) or stored.
+template <bool kStream>
+LANGFUNC_AVX2_INLINE void store32(void* at, __m256i v)
+{
+    if constexpr (kStream)
+        _mm256_stream_si256(static_cast<__m256i*>(at), v);
+    else
+        _mm256_storeu_si256(static_cast<__m256i*>(at), v);
+}
+
+}  // namespace avx2
+
+}  // namespace langfunc
+
+#endif
