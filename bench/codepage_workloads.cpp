@@ -231,7 +231,7 @@ void narrow_text(const Context& context, const Text& text, const Tables& tables,
     std::vector<WCHAR> c(size);
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.row.path = path_up_to(Widest::Sse2);
+    job.row.path = path_up_to(Widest::Avx2);
     job.row.copy_mbytes = 2 * size / 1e6;
     job.row.want_vs_copy = text.ascii ? 0.6 : 0.5;
     job.tervik = {[&] { tervik(kCodePage, 0, source, count, &t[0], size, nullptr, nullptr); }, {}};

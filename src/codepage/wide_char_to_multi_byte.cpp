@@ -3,10 +3,13 @@
 
 #include "../module/instruction_set.h"
 #include "../module/langfunc.h"
+#include "../module/streaming.h"
 #include "code_page_table.h"
 #include "module_code_page.h"
+#include "narrow_avx2.h"
 #include "reverse_code_page_table.h"
 #include "terminated_length.h"
+#include "unit_entries.h"
 
 namespace {
 
@@ -73,7 +76,9 @@ LANGFUNC_SSE2 inline bool all_ascii(__m128i units)
 
 // Units below 0x80 are their own bytes: 64 at a time in the vector
 // registers when all are, which keeps the choice rare enough to be predicted.
-// Returns false, storing nothing, when any unit is not.
+// Returns false, storing nothing, when any unit is not.  Streamed only to a
+// target aligned to 16.
+template <bool kStream = false>
 LANGFUNC_SSE2 inline bool pack_ascii(const WCHAR* src, uint8_t* dst)
 {
     const auto* blocks = reinterpret_cast<const __m128i*>(src);
@@ -82,7 +87,7 @@ LANGFUNC_SSE2 inline bool pack_ascii(const WCHAR* src, uint8_t* dst)
     if (!all_ascii(any)) return false;
     for (int j = 0; j < 4; ++j) {
         const __m128i packed = _mm_packus_epi16(_mm_loadu_si128(blocks + 2 * j), _mm_loadu_si128(blocks + 2 * j + 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * j), packed);
+        langfunc::sse2::store16<kStream>(dst + 16 * j, packed);
     }
     return true;
 }
@@ -98,61 +103,15 @@ LANGFUNC_SSE2 void convert_counted(const WCHAR* src, uint8_t* dst, int n, Encode
     convert_by_search(src + i, dst + i, n - i, encoder);
 }
 
-// Two index entries side by side in the low half of a 32-bit word: the
-// second is loaded straight into the byte above the first, which costs no
-// shift.
-union Entries {
-    uint32_t whole;
-    uint8_t bytes[4];
-};
-
-// The entries of four units as one 32-bit word, the first unit's lowest; the
-// units are read two to a 32-bit load, the first in its low half.  In this
-// order few values are live while the entries are looked up, so that the
-// eight 32-bit registers hold them all.
-LANGFUNC_SSE2 inline uint32_t entries_of_4(const uint8_t* candidate, const WCHAR* src)
-{
-    uint32_t first, second;
-    __builtin_memcpy(&first, src, sizeof first);
-    __builtin_memcpy(&second, src + 2, sizeof second);
-    Entries low, high;
-    low.whole = candidate[first & 0xFFFF];
-    low.bytes[1] = candidate[first >> 16];
-    high.whole = candidate[second & 0xFFFF];
-    high.bytes[1] = candidate[second >> 16];
-    return low.whole | high.whole << 16;
-}
-
-// The entries of 16 units in one vector, in the order of the units.
-LANGFUNC_SSE2 inline __m128i entries_of_16(const uint8_t* candidate, const WCHAR* src)
-{
-    const __m128i first = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src)));
-    const __m128i second = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 4)));
-    const __m128i third = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 8)));
-    const __m128i fourth = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 12)));
-    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(first, second), _mm_unpacklo_epi32(third, fourth));
-}
-
-// An entry 0 is U+0000's byte or a unit without one; the unit tells which.
-// `zeros` has bit j set for each entry 0 of `bytes`, at least one.
-LANGFUNC_SSE2 __attribute__((noinline)) __m128i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m128i bytes,
-                                                             unsigned zeros, uint8_t default_byte, bool& missed)
-{
-    alignas(16) uint8_t settled[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(settled), bytes);
-    for (; zeros != 0; zeros &= zeros - 1) {
-        const int at = __builtin_ctz(zeros);
-        if (src[at] == lookup.table[0]) continue;
-        settled[at] = default_byte;
-        missed = true;
-    }
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(settled));
-}
+using langfunc::sse2::entries_of_16;
+using langfunc::sse2::entries_of_4;
+using langfunc::sse2::settle_zeros;
 
 // `n` units, a multiple of 16, to a target aligned to 16 bytes: each 16
 // entries built in the vector registers, their zeros found at once and
 // settled, then one store, so that the target is written only once.
 // Returns whether the default byte was stored.
+template <bool kStream>
 LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
                                                            uint8_t default_byte)
 {
@@ -162,7 +121,7 @@ LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& 
         __m128i bytes = entries_of_16(lookup.candidate, src + i);
         const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
         if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src + i, bytes, zeros, default_byte, missed);
-        _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
+        langfunc::sse2::store16<kStream>(dst + i, bytes);
     }
     return missed;
 }
@@ -215,59 +174,113 @@ LANGFUNC_SSE2 bool convert_short(const ReverseLookup& lookup, const WCHAR* src, 
     return missed;
 }
 
-// Through the index: unit by unit up to a 16-byte boundary of the target,
-// then runs of 64 units below 0x80 packed in the vector registers, and after
-// a run that is not, the next chunk 16 units at a time, so that text with
-// letters beyond ASCII in every run pays little for the attempt.  Returns
-// whether the default byte was stored.  Advanced by what is left, so that a
-// count near INT_MAX cannot overflow.
-LANGFUNC_SSE2 bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+// From a target aligned to 16: runs of 64 units below 0x80 packed in the
+// vector registers, and after a run that is not, the next chunk 16 units at
+// a time, so that text with letters beyond ASCII in every run pays little
+// for the attempt.  Returns the units converted, all but the last few that
+// fill no block of 16.  Advanced by what is left, so that a count near
+// INT_MAX cannot overflow.
+template <bool kStream>
+LANGFUNC_SSE2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                                  uint8_t default_byte, bool& missed)
 {
-    if (n < kRun) return convert_short(lookup, src, dst, n, default_byte);
-    Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     int i = 0;
-    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
-        dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
-    bool missed = false;
     while (n - i >= kRun) {
         fetch_ahead(src + i, n - i);
-        if (pack_ascii(src + i, dst + i)) {
+        if (pack_ascii<kStream>(src + i, dst + i)) {
             i += kRun;
             continue;
         }
         const int units = n - i < kChunk ? (n - i) & ~15 : kChunk;
-        missed |= lookup_blocks(lookup, src + i, dst + i, units, default_byte);
+        missed |= lookup_blocks<kStream>(lookup, src + i, dst + i, units, default_byte);
         i += units;
     }
     const int blocks = (n - i) & ~15;
-    missed |= lookup_blocks(lookup, src + i, dst + i, blocks, default_byte);
-    for (i += blocks; i < n; ++i) dst[i] = static_cast<uint8_t>(encoder.byte_of(src[i]));
-    return missed || encoder.used_default();
+    missed |= lookup_blocks<kStream>(lookup, src + i, dst + i, blocks, default_byte);
+    return i + blocks;
 }
 
-// A short source's zero is found at one look, a long one's a piece at a
-// time, and the units are then converted as counted ones, while they are
-// still in the nearest cache.  Returns the units stored.
-LANGFUNC_SSE2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
-                                     uint8_t default_byte, bool& missed)
+// At least 64 units through the index: unit by unit up to a 16-byte boundary
+// of the target, then whole blocks, streamed when `stream` (the target is too long to stay
+// in the caches), and the rest unit by unit.  Returns whether the default
+// byte was stored.
+LANGFUNC_SSE2 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
+                                bool stream)
 {
-    missed = false;
-    return langfunc::sse2::convert_terminated_in_pieces(
-        reinterpret_cast<const uint16_t*>(src), capacity,
-        [&](int at, int n) { missed |= convert_indexed(lookup, src + at, dst + at, n, default_byte); });
+    Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
+    int i = static_cast<int>(langfunc::bytes_to_alignment(dst, 16));
+    convert_by_search(src, dst, i, encoder);
+    bool missed = false;
+    if (stream) {
+        i += convert_aligned<true>(lookup, src + i, dst + i, n - i, default_byte, missed);
+        langfunc::sse2::end_streaming();
+    } else {
+        i += convert_aligned<false>(lookup, src + i, dst + i, n - i, default_byte, missed);
+    }
+    convert_by_search(src + i, dst + i, n - i, encoder);
+    return missed || encoder.used_default();
 }
 
 }  // namespace sse2
 
-// Returns whether the default byte was stored.
-bool convert_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+// True when a source of `units` units and its target are too long to stay in
+// the caches.
+bool worth_streaming(int units)
 {
-    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
-        return sse2::convert_indexed(lookup, src, dst, n, default_byte);
+    return langfunc::worth_streaming(sizeof(WCHAR) * static_cast<size_t>(units), static_cast<size_t>(units));
+}
+
+// `n` units through the index on instruction set `set`, the long ones
+// meeting memory as `memory` says (the SSE2 loop asks for no more than its
+// own units ahead).  Returns whether the default byte was stored.
+bool convert_indexed(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                     uint8_t default_byte, langfunc::avx2::MemoryUse memory)
+{
+    using langfunc::InstructionSet;
+    if (set >= InstructionSet::Sse2 && n < sse2::kRun) return sse2::convert_short(lookup, src, dst, n, default_byte);
+    if (set == InstructionSet::Avx2) return langfunc::avx2::convert_long(lookup, src, dst, n, default_byte, memory);
+    if (set == InstructionSet::Sse2) return sse2::convert_long(lookup, src, dst, n, default_byte, memory.stream);
     Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     convert_by_search(src, dst, n, encoder);
     return encoder.used_default();
 }
+
+// A counted source: each AVX2 block asks for the source line kLineAhead
+// units on, within the source.
+constexpr int kLineAhead = 1024;
+
+langfunc::avx2::MemoryUse counted_memory_use(int n)
+{
+    return {worth_streaming(n), kLineAhead, n};
+}
+
+// A piece of a zero-terminated source at `at`: a piece that did not end the
+// source asks for the next one, a piece ahead, so that the next search finds
+// it in the cache while this piece is converted; streamed once the units so
+// far and their target are too long for the caches.
+langfunc::avx2::MemoryUse piece_memory_use(const WCHAR* src, int at, int n, int capacity)
+{
+    constexpr int kPiece = langfunc::sse2::kPiece;
+    const bool last = src[at + n - 1] == 0 || capacity - at - n == 0;
+    const int next = last ? 0 : (capacity - at - n < kPiece ? capacity - at - n : kPiece);
+    return {worth_streaming(at + n), kPiece, n + next};
+}
+
+namespace sse2 {
+
+// A short source's zero is found at one look, a long one's a piece at a
+// time, and the units are then converted as counted ones, while they are
+// still in the nearest cache.  Returns the units stored.
+LANGFUNC_SSE2 int convert_terminated(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src,
+                                     uint8_t* dst, int capacity, uint8_t default_byte, bool& missed)
+{
+    missed = false;
+    return langfunc::sse2::convert_terminated_in_pieces(reinterpret_cast<const uint16_t*>(src), capacity, [&](int at, int n) {
+        missed |= convert_indexed(set, lookup, src + at, dst + at, n, default_byte, piece_memory_use(src, at, n, capacity));
+    });
+}
+
+}  // namespace sse2
 
 bool convert_searched(const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
@@ -283,10 +296,11 @@ bool convert_searched(const WCHAR* src, uint8_t* dst, int n, uint8_t default_byt
 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
                        uint8_t default_byte, bool& missed)
 {
-    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
-        return sse2::convert_terminated(lookup, src, dst, capacity, default_byte, missed);
+    const langfunc::InstructionSet set = langfunc::ActiveInstructionSet();
+    if (set >= langfunc::InstructionSet::Sse2)
+        return sse2::convert_terminated(set, lookup, src, dst, capacity, default_byte, missed);
     const int n = langfunc::terminated_length_scalar(reinterpret_cast<const uint16_t*>(src), capacity);
-    missed = convert_indexed(lookup, src, dst, n, default_byte);
+    missed = convert_indexed(set, lookup, src, dst, n, default_byte, counted_memory_use(n));
     return n;
 }
 
@@ -312,7 +326,7 @@ int convert(const ReverseLookup* lookup, const WCHAR* src, int units, uint8_t* d
     }
     if (units == -1) return convert_terminated(*lookup, src, dst, capacity, default_byte, used_default);
     const int n = units < capacity ? units : capacity;
-    used_default = convert_indexed(*lookup, src, dst, n, default_byte);
+    used_default = convert_indexed(langfunc::ActiveInstructionSet(), *lookup, src, dst, n, default_byte, counted_memory_use(n));
     return n;
 }
 

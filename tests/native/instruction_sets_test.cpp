@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "instruction_set_testing.h"
+#include "streaming.h"
 #include "langfunc.h"
 
 namespace {
@@ -240,6 +241,91 @@ TEST(InstructionSets, CodeUnitsOfEveryLengthAtEveryAlignment)
                 }
             }
         }
+    }
+}
+
+// Each code unit at each place of a block of 32 (the target aligned to 32),
+// amid units that the vector rows map (ASCII, Latin-1 and Latin Extended-A
+// letters) and some they hold no byte for, so that every unit meets the
+// rows, the index and the default byte in one block; with and without a
+// default character.
+TEST(InstructionSets, EveryCodeUnitAtEveryPlaceOfABlock)
+{
+    static const WCHAR around[] = {0x0061, 0x0161, 0x00E4, 0x0020, 0x0105, 0x00FF, 0x017E, 0x0131, 0x0041, 0x00D7};
+    constexpr int kBlock = 32;
+    constexpr int kUnits = 0x10000 * kBlock;
+    std::vector<WCHAR> units(kUnits);
+    for (int i = 0; i < kUnits; ++i) units[i] = around[(i * 7 + i / kBlock) % (sizeof around / sizeof *around)];
+    std::vector<uint8_t> storage(kUnits + 2 * kMaxAlignment);
+    uint8_t* const dst = storage.data() + langfunc::bytes_to_alignment(storage.data(), kMaxAlignment);
+    for (int place = 0; place < kBlock; ++place) {
+        for (int u = 0; u < 0x10000; ++u) units[u * kBlock + place] = static_cast<WCHAR>(u == 0 ? 0x20AC : u);
+        for (const char* default_char : {static_cast<const char*>(nullptr), "*"}) {
+            auto narrow = [&] {
+                Narrowed n{{}, 0, 0x55};
+                std::memset(dst, kSentinel, kUnits + 1);
+                n.result = WideCharToMultiByte(kCodePage, 0, units.data(), kUnits, reinterpret_cast<char*>(dst), kUnits,
+                                               default_char, &n.used);
+                n.bytes.assign(dst, dst + kUnits + 1);
+                return n;
+            };
+            const Narrowed scalar = on(InstructionSet::Scalar, narrow);
+            for (InstructionSet set : fast_sets())
+                ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", place " << place;
+        }
+        for (int u = 0; u < 0x10000; ++u) units[u * kBlock + place] = around[place % (sizeof around / sizeof *around)];
+    }
+}
+
+// Sources long enough that their targets are streamed past the caches,
+// just below and at the length where that starts, counted and
+// zero-terminated, to an aligned target and to one 1 byte past alignment,
+// with targets that end at the zero and before it: the same bytes, and none
+// written past the count.
+TEST(InstructionSets, StreamedTargetsAroundTheThreshold)
+{
+    constexpr int kThreshold = static_cast<int>((langfunc::kStreamingFootprint + 2) / 3);  // units from which it streams
+    constexpr int kLongest = kThreshold + 3 * 4096 + 5;
+    std::mt19937 random(2024);
+    std::vector<WCHAR> units(kLongest + 1, 0);
+    static const WCHAR common[] = {0x0061, 0x0020, 0x0161, 0x00E4, 0x201E, 0x0410, 0x0105, 0x002E};
+    for (int i = 0; i < kLongest; ++i) units[i] = common[random() % (sizeof common / sizeof *common)];
+    std::vector<uint8_t> storage(kLongest + 2 * kMaxAlignment);
+    uint8_t* const aligned = storage.data() + langfunc::bytes_to_alignment(storage.data(), kMaxAlignment);
+    struct Case {
+        int zero_at;   // where the source's zero is put (kLongest: where it already is)
+        int count;     // -1 or the units passed
+        int capacity;  // the target's bytes
+    };
+    const Case cases[] = {
+        {kLongest, kThreshold - 1, kThreshold - 1},
+        {kLongest, kThreshold, kThreshold},
+        {kLongest, kThreshold + 33, kThreshold + 33},
+        {kThreshold + 4096 + 7, -1, kLongest},
+        {kLongest, -1, kLongest + 1},
+        {kLongest, -1, kThreshold + 4096 + 100},
+    };
+    for (const Case& c : cases) {
+        units[c.zero_at] = 0;
+        for (int misalignment : {0, 1}) {
+            uint8_t* const dst = aligned + misalignment;
+            auto narrow = [&] {
+                Narrowed n{{}, 0, 0x55};
+                std::memset(dst, kSentinel, kLongest + 1);
+                n.result = WideCharToMultiByte(kCodePage, 0, units.data(), c.count, reinterpret_cast<char*>(dst),
+                                               c.capacity, "*", &n.used);
+                n.bytes.assign(dst, dst + kLongest + 1);
+                return n;
+            };
+            const Narrowed scalar = on(InstructionSet::Scalar, narrow);
+            const int written = scalar.result;
+            ASSERT_GT(written, 0);
+            for (int i = written; i <= kLongest; ++i) ASSERT_EQ(scalar.bytes[i], kSentinel) << i;
+            for (InstructionSet set : fast_sets())
+                ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", count " << c.count << ", zero at "
+                                                       << c.zero_at << ", misalignment " << misalignment;
+        }
+        units[c.zero_at] = c.zero_at == kLongest ? 0 : common[0];
     }
 }
 

@@ -1,0 +1,171 @@
+// WideCharToMultiByte with AVX2: 32 units a block.  A block of units below
+// 0x80 is packed; one of units below 0x180 is looked up in the rows of
+// low_unit_rows.h by VPSHUFB; any other goes through the index, a load for
+// each unit.  Each block's zeros are settled before its one store.
+#include "narrow_avx2.h"
+
+#include <immintrin.h>
+
+#include "../module/instruction_set.h"
+#include "../module/streaming.h"
+#include "low_unit_rows.h"
+#include "unit_entries.h"
+
+namespace langfunc::avx2 {
+namespace {
+
+// The rows of `table` XORed, from row 0 up to each lane's row: each lane
+// whose index is i (0 to 0x7F) gets the entry of the table's unit i, each
+// lane with a negative index 0.  The index steps down by 16 a row, with
+// signed saturation, so that a lane drops out (turns negative) after its
+// own row and a negative one stays out.
+LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index)
+{
+    const __m256i row_step = _mm256_set1_epi8(16);
+    __m256i entries = _mm256_setzero_si256();
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+        const __m256i row = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.rows[k]));
+        entries = _mm256_xor_si256(entries, _mm256_shuffle_epi8(row, index));
+        index = _mm256_subs_epi8(index, row_step);
+    }
+    return entries;
+}
+
+// The entries of 32 units below 0x180, in the lane order of a pack of
+// `first` and `second`.  Below 0x80 a unit is its own byte; the Latin
+// Extended-A rows are indexed by the unit less 0x100, negative for the
+// units below; the Latin-1 rows by the unit's packed byte less 0x80, which
+// is negative below 0x80 and 0x7F from 0x100 on, the place of U+00FF, which
+// has no byte and so adds nothing.  The Latin-1 rows are only looked up when
+// a unit lies in them.
+static_assert(IndexEntryOf(0x00FF) == 0, "units from 0x100 on meet the Latin-1 rows at U+00FF");
+LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second)
+{
+    const __m256i extended_a = _mm256_set1_epi16(static_cast<short>(kExtendedAUnits));
+    const __m256i low = _mm256_packus_epi16(first, second);  // 0xFF for a unit from 0x100 on
+    const __m256i extended_index =
+        _mm256_packs_epi16(_mm256_sub_epi16(first, extended_a), _mm256_sub_epi16(second, extended_a));
+    __m256i entries = look_up_rows(kExtendedARows, extended_index);
+    const unsigned beyond_ascii = static_cast<unsigned>(_mm256_movemask_epi8(low));
+    const unsigned below_extended_a = static_cast<unsigned>(_mm256_movemask_epi8(extended_index));
+    if (__builtin_expect((beyond_ascii & below_extended_a) != 0, 0)) {
+        const __m256i latin1_index = _mm256_xor_si256(low, _mm256_set1_epi8(static_cast<char>(0x80)));
+        entries = _mm256_xor_si256(entries, look_up_rows(kLatin1Rows, latin1_index));
+    }
+    return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
+}
+
+// An entry 0 is U+0000's byte or a unit without one; the unit tells which.
+// `zeros` has bit j set for each entry 0 of `bytes`, at least one.
+LANGFUNC_AVX2_INLINE __m256i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m256i bytes, unsigned zeros,
+                                          uint8_t default_byte, bool& missed)
+{
+    alignas(32) uint8_t settled[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(settled), bytes);
+    for (; zeros != 0; zeros &= zeros - 1) {
+        const int at = __builtin_ctz(zeros);
+        if (src[at] == lookup.table[0]) continue;
+        settled[at] = default_byte;
+        missed = true;
+    }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(settled));
+}
+
+// The bytes of the 32 units at `src`, in order, without a choice by ASCII,
+// which in text with letters beyond it every few words would be mispredicted
+// too often.
+LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
+                                         bool& missed)
+{
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 16));
+    const __m256i last_row_unit = _mm256_set1_epi16(static_cast<short>(kEndOfRowUnits - 1));
+    const __m256i beyond =
+        _mm256_or_si256(_mm256_subs_epu16(first, last_row_unit), _mm256_subs_epu16(second, last_row_unit));
+    __m256i bytes;
+    if (__builtin_expect(_mm256_testz_si256(beyond, beyond), 1))
+        bytes = _mm256_permute4x64_epi64(entries_of_low_units(first, second), 0xD8);
+    else
+        bytes = _mm256_setr_m128i(sse2::entries_of_16(lookup.candidate, src),
+                                  sse2::entries_of_16(lookup.candidate, src + 16));
+    const unsigned zeros =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
+    if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, missed);
+    return bytes;
+}
+
+// Units below 0x80 are their own bytes: 64 at a time packed when all are,
+// which keeps the choice rare enough to be predicted.  Returns false,
+// storing nothing, when any unit is not.
+template <bool kStream>
+LANGFUNC_AVX2_INLINE bool pack_ascii(const WCHAR* src, uint8_t* dst)
+{
+    const auto* blocks = reinterpret_cast<const __m256i*>(src);
+    const __m256i first = _mm256_loadu_si256(blocks), second = _mm256_loadu_si256(blocks + 1);
+    const __m256i third = _mm256_loadu_si256(blocks + 2), fourth = _mm256_loadu_si256(blocks + 3);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(first, second), _mm256_or_si256(third, fourth));
+    if (!_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return false;
+    store32<kStream>(dst, _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8));
+    store32<kStream>(dst + 32, _mm256_permute4x64_epi64(_mm256_packus_epi16(third, fourth), 0xD8));
+    return true;
+}
+
+constexpr int kRun = 64;     // units of one attempt to pack ASCII
+constexpr int kChunk = 256;  // units converted block by block after a failed attempt
+// One block of 32, with the source line `ahead` units on asked for, when
+// the source reaches that far (`readable` units from `src`): the hardware's
+// own prefetching falls behind on long text.
+template <bool kStream>
+LANGFUNC_AVX2_INLINE void convert_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int ahead,
+                                        int readable, uint8_t default_byte, bool& missed)
+{
+    if (readable > ahead) _mm_prefetch(reinterpret_cast<const char*>(src + ahead), _MM_HINT_T0);
+    store32<kStream>(dst, bytes_of_32(lookup, src, default_byte, missed));
+}
+
+// Whole blocks from a target aligned to 32: runs of 64 units below 0x80
+// packed, and after a run that is not, the next chunk block by block.
+// Returns the units converted.  Advanced by what is left, so that a count
+// near INT_MAX cannot overflow.
+template <bool kStream>
+LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, int ahead,
+                                  int readable, uint8_t default_byte, bool& missed)
+{
+    int i = 0;
+    while (n - i >= kRun) {
+        if (pack_ascii<kStream>(src + i, dst + i)) {
+            i += kRun;
+            continue;
+        }
+        const int units = n - i < kChunk ? (n - i) & ~31 : kChunk;
+        for (const int end = i + units; i < end; i += 32)
+            convert_block<kStream>(lookup, src + i, dst + i, ahead, readable - i, default_byte, missed);
+    }
+    for (; n - i >= 32; i += 32)
+        convert_block<kStream>(lookup, src + i, dst + i, ahead, readable - i, default_byte, missed);
+    return i;
+}
+
+}  // namespace
+
+// The first and the last 32 units are stored in the ordinary way as whole
+// blocks, over bytes that the aligned blocks store with the same values.
+LANGFUNC_AVX2 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
+                                MemoryUse memory)
+{
+    bool missed = false;
+    store32<false>(dst, bytes_of_32(lookup, src, default_byte, missed));
+    int i = static_cast<int>(bytes_to_alignment(dst, 32));
+    const int readable = memory.readable - i;
+    if (memory.stream) {
+        i += convert_aligned<true>(lookup, src + i, dst + i, n - i, memory.ahead, readable, default_byte, missed);
+        sse2::end_streaming();
+    } else {
+        i += convert_aligned<false>(lookup, src + i, dst + i, n - i, memory.ahead, readable, default_byte, missed);
+    }
+    if (i < n) store32<false>(dst + n - 32, bytes_of_32(lookup, src + n - 32, default_byte, missed));
+    return missed;
+}
+
+}  // namespace langfunc::avx2

@@ -1,0 +1,29 @@
+// WideCharToMultiByte's loop for long sources with AVX2.
+#ifndef LANGFUNC_NARROW_AVX2_H
+#define LANGFUNC_NARROW_AVX2_H
+
+#include <stdint.h>
+
+#include "reverse_code_page_table.h"
+
+namespace langfunc::avx2 {
+
+// How a long conversion meets memory: whether the blocks from an aligned
+// target address on are streamed, and how many units ahead of each block its
+// source line is asked for, as long as that lies within the first
+// `readable` units of the source (at least the units converted).
+struct MemoryUse {
+    bool stream;
+    int ahead;
+    int readable;
+};
+
+// The bytes of `n` units (at least 32), through the index and the rows of
+// the units below 0x180, 32 units a block.  Returns whether the default byte
+// was stored.
+bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
+                  MemoryUse memory);
+
+}  // namespace langfunc::avx2
+
+#endif
