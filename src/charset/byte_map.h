@@ -172,31 +172,72 @@ LANGFUNC_AVX2_INLINE __m256i add_runs(__m256i v, __m256i mapped)
     }
 }
 
-// The table rows of the rule from row R on, blended into `mapped` where the
-// byte's row (`row`) is theirs.
-template <class Rule, int R = 0>
-LANGFUNC_AVX2_INLINE __m256i take_rows(__m256i row, __m256i low, __m256i mapped)
+// True when any of the `count` rows from `first` holds bytes the runs do
+// not map.
+template <class Rule>
+constexpr bool has_table_rows(int first, int count)
 {
-    if constexpr (R == 16) {
-        return mapped;
-    } else if constexpr ((Rule::kTableRows >> R & 1) == 0) {
-        return take_rows<Rule, R + 1>(row, low, mapped);
+    return (Rule::kTableRows >> first & ((1u << count) - 1)) != 0;
+}
+
+// The table's answer for a byte of the rule's table rows among the kCount
+// rows from kFirst: each row looked up by the byte's low four bits
+// (`low`), then the rows halved in a tree of blends on the byte's bits 4
+// to 7, moved to the top of each byte, so that no row needs a comparison
+// of its own.  Rows outside kTableRows take no part: their bytes get the
+// answer of some other row, which map_block does not use.
+template <class Rule, int kFirst = 0, int kCount = 16>
+LANGFUNC_AVX2_INLINE __m256i look_up_rows(__m256i v, __m256i low)
+{
+    if constexpr (kCount == 1) {
+        const auto* entries = reinterpret_cast<const __m128i*>(Rule::table().entry + 16 * kFirst);
+        return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(entries)), low);
     } else {
-        const auto* entries = reinterpret_cast<const __m128i*>(Rule::table().entry + 16 * R);
-        const __m256i looked_up = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(entries)), low);
-        const __m256i in_row = _mm256_cmpeq_epi8(row, _mm256_set1_epi8(static_cast<char>(R)));
-        return take_rows<Rule, R + 1>(row, low, _mm256_blendv_epi8(mapped, looked_up, in_row));
+        constexpr int kHalf = kCount / 2;
+        if constexpr (!has_table_rows<Rule>(kFirst + kHalf, kHalf)) {
+            return look_up_rows<Rule, kFirst, kHalf>(v, low);
+        } else if constexpr (!has_table_rows<Rule>(kFirst, kHalf)) {
+            return look_up_rows<Rule, kFirst + kHalf, kHalf>(v, low);
+        } else {
+            constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5
+                                              : kHalf == 4   ? 6
+                                                             : 7;
+            const __m256i upper = kBit == 7 ? v : _mm256_slli_epi16(v, 7 - kBit);
+            return _mm256_blendv_epi8(look_up_rows<Rule, kFirst, kHalf>(v, low),
+                                      look_up_rows<Rule, kFirst + kHalf, kHalf>(v, low), upper);
+        }
     }
 }
 
-// The table's answer for the 32 bytes of `v`.
+// All-ones for each row in kTableRows, as a VPSHUFB table indexed by row.
+template <class Rule>
+struct TableRowMask {
+    alignas(16) uint8_t lanes[16];
+};
+
+template <class Rule>
+constexpr TableRowMask<Rule> table_row_mask()
+{
+    TableRowMask<Rule> mask{};
+    for (int r = 0; r < 16; ++r) mask.lanes[r] = (Rule::kTableRows >> r & 1) != 0 ? 0xFF : 0x00;
+    return mask;
+}
+
+template <class Rule>
+inline constexpr TableRowMask<Rule> kTableRowMask = table_row_mask<Rule>();
+
+// The table's answer for the 32 bytes of `v`: the runs' arithmetic, and
+// for the bytes of the table rows the rows' answer.
 template <class Rule>
 LANGFUNC_AVX2_INLINE __m256i map_block(__m256i v)
 {
     const __m256i low_bits = _mm256_set1_epi8(0x0F);
     const __m256i low = _mm256_and_si256(v, low_bits);
     const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 4), low_bits);
-    return take_rows<Rule>(row, low, add_runs<Rule>(v, v));
+    const __m256i row_mask = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kTableRowMask<Rule>.lanes)));
+    const __m256i in_table_rows = _mm256_shuffle_epi8(row_mask, row);
+    return _mm256_blendv_epi8(add_runs<Rule>(v, v), look_up_rows<Rule>(v, low), in_table_rows);
 }
 
 template <class Rule>
