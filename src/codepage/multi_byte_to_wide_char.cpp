@@ -3,6 +3,7 @@
 
 #include "../module/instruction_set.h"
 #include "../module/langfunc.h"
+#include "../module/streaming.h"
 #include "code_page_table.h"
 #include "module_code_page.h"
 #include "terminated_length.h"
@@ -11,15 +12,34 @@ namespace {
 
 using langfunc::CodePageTable;
 
+// Targets are streamed from a cache-line boundary, so that every line the
+// streaming stores write is written whole.
+constexpr size_t kLine = 64;
+
+// The units to convert in the ordinary way before `dst` reaches a line, or
+// -1 when the target is not to be streamed: a conversion of `known` units is
+// not long enough, or `dst` lies at an odd address and never reaches a line.
+// A zero-terminated source's length is unknown until its zero, so its
+// pieces are streamed once the units already converted are `known`.
+int streamed_head(const WCHAR* dst, int known)
+{
+    if (!langfunc::worth_streaming(size_t(known), 2 * size_t(known))) return -1;
+    const size_t bytes = langfunc::bytes_to_alignment(dst, kLine);
+    return bytes % 2 == 0 ? int(bytes / 2) : -1;
+}
+
+// The target may lie at an odd address, which a host may pass: each unit is
+// stored as two bytes, so that no code assumes the alignment of a WCHAR.
 void convert_by_table(const uint8_t* src, WCHAR* dst, int n)
 {
-    for (int i = 0; i < n; ++i) dst[i] = CodePageTable[src[i]];
+    for (int i = 0; i < n; ++i) __builtin_memcpy(dst + i, &CodePageTable[src[i]], sizeof(WCHAR));
 }
 
 namespace sse2 {
 
 // Eight bytes through the table into one vector register, stored at once:
 // one store per eight units instead of one per unit.
+template <bool kStream = false>
 LANGFUNC_SSE2 inline void widen8(const uint8_t* src, WCHAR* dst)
 {
     uint32_t lo, hi;
@@ -33,15 +53,16 @@ LANGFUNC_SSE2 inline void widen8(const uint8_t* src, WCHAR* dst)
     units = _mm_insert_epi16(units, CodePageTable[(hi >> 8) & 0xFF], 5);
     units = _mm_insert_epi16(units, CodePageTable[(hi >> 16) & 0xFF], 6);
     units = _mm_insert_epi16(units, CodePageTable[hi >> 24], 7);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), units);
+    langfunc::sse2::store16<kStream>(dst, units);
 }
 
 // Sixteen bytes all below 0x80, where byte and code unit are equal.
+template <bool kStream>
 LANGFUNC_SSE2 inline void widen_ascii(__m128i block, WCHAR* dst)
 {
     const __m128i zero = _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(block, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(block, zero));
+    langfunc::sse2::store16<kStream>(dst, _mm_unpacklo_epi8(block, zero));
+    langfunc::sse2::store16<kStream>(dst + 8, _mm_unpackhi_epi8(block, zero));
 }
 
 LANGFUNC_SSE2 inline bool all_ascii(__m128i block)
@@ -72,37 +93,55 @@ LANGFUNC_SSE2 inline void convert_few(const uint8_t* src, WCHAR* dst, int n)
 // 64 bytes at a time, so that the choice between the two ways is rare enough
 // to be predicted: text with a letter above 0x80 every few words takes the
 // table throughout, plain ASCII the vector registers.
-// The last units that fill no block of 8 are converted as the last 8, over
-// units already stored with the same values.
-LANGFUNC_SSE2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
+template <bool kStream>
+LANGFUNC_SSE2 inline void widen64(const uint8_t* src, WCHAR* dst)
 {
-    if (n < 8) return convert_few(src, dst, n);
-    int i = 0;
-    for (; n - i >= 64; i += 64) {
-        const auto* blocks = reinterpret_cast<const __m128i*>(src + i);
-        const __m128i a = _mm_loadu_si128(blocks), b = _mm_loadu_si128(blocks + 1);
-        const __m128i c = _mm_loadu_si128(blocks + 2), d = _mm_loadu_si128(blocks + 3);
-        if (all_ascii(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) {
-            widen_ascii(a, dst + i);
-            widen_ascii(b, dst + i + 16);
-            widen_ascii(c, dst + i + 32);
-            widen_ascii(d, dst + i + 48);
-        } else {
-            for (int j = 0; j < 64; j += 8) widen8(src + i + j, dst + i + j);
-        }
+    const auto* blocks = reinterpret_cast<const __m128i*>(src);
+    const __m128i a = _mm_loadu_si128(blocks), b = _mm_loadu_si128(blocks + 1);
+    const __m128i c = _mm_loadu_si128(blocks + 2), d = _mm_loadu_si128(blocks + 3);
+    if (all_ascii(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) {
+        widen_ascii<kStream>(a, dst);
+        widen_ascii<kStream>(b, dst + 16);
+        widen_ascii<kStream>(c, dst + 32);
+        widen_ascii<kStream>(d, dst + 48);
+    } else {
+        for (int j = 0; j < 64; j += 8) widen8<kStream>(src + j, dst + j);
     }
+}
+
+// The units from `i` on, fewer than 64: the last that fill no block of 8
+// are converted as the last 8, over units already stored with the same
+// values.
+LANGFUNC_SSE2 inline void convert_rest(const uint8_t* src, WCHAR* dst, int i, int n)
+{
     for (; n - i >= 8; i += 8) widen8(src + i, dst + i);
     if (i < n) widen8(src + n - 8, dst + n - 8);
 }
 
-// A short source's zero is found at one look, a long one's a piece at a
-// time, and the bytes are then converted as counted ones, while they are
-// still in the nearest cache.  Returns the units stored.
-LANGFUNC_SSE2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+LANGFUNC_SSE2 void convert_ordinary(const uint8_t* src, WCHAR* dst, int n)
 {
-    return langfunc::sse2::convert_terminated_in_pieces(
-        src, capacity, [=](int at, int n) { convert_counted(src + at, dst + at, n); });
+    if (n < 8) return convert_few(src, dst, n);
+    int i = 0;
+    for (; n - i >= 64; i += 64) widen64<false>(src + i, dst + i);
+    convert_rest(src, dst, i, n);
 }
+
+// The same units, `head` of them in the ordinary way up to a line of the
+// target, then whole lines (64 units, two lines) streamed, then the rest in
+// the ordinary way again; the caller fences the streamed stores.
+LANGFUNC_SSE2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int head)
+{
+    if (n - head < 64) return convert_ordinary(src, dst, n);
+    convert_ordinary(src, dst, head);
+    int i = head;
+    for (; n - i >= 64; i += 64) widen64<true>(src + i, dst + i);
+    convert_ordinary(src + i, dst + i, n - i);
+}
+
+struct Path {
+    static void ordinary(const uint8_t* src, WCHAR* dst, int n) { convert_ordinary(src, dst, n); }
+    static void streamed(const uint8_t* src, WCHAR* dst, int n, int head) { convert_streamed(src, dst, n, head); }
+};
 
 }  // namespace sse2
 
@@ -146,59 +185,118 @@ LANGFUNC_AVX2_INLINE __m256i look_up(const uint8_t* plane, __m256i low, __m256i 
     }
 }
 
+// The bytes of a block reordered by quarters, 0..7 and 16..23 in the low
+// lane, 8..15 and 24..31 in the high one, so that VPUNPCK, which interleaves
+// within each 128-bit lane, gives the units in order.
+LANGFUNC_AVX2_INLINE __m256i in_unpacking_order(__m256i v)
+{
+    return _mm256_permute4x64_epi64(v, 0xD8);
+}
+
+// The 32 units of a block, from the low and the high byte of each unit in
+// unpacking order.
+template <bool kStream>
+LANGFUNC_AVX2_INLINE void store_units(__m256i low_bytes, __m256i high_bytes, WCHAR* dst)
+{
+    langfunc::avx2::store32<kStream>(dst, _mm256_unpacklo_epi8(low_bytes, high_bytes));
+    langfunc::avx2::store32<kStream>(dst + 16, _mm256_unpackhi_epi8(low_bytes, high_bytes));
+}
+
 // 32 bytes to 32 code units: below 0x80 the byte itself, above it the two
-// planes; no branch on the bytes.
+// planes, looked up in kRows rows from kFirstRow; no branch on the bytes.
+template <int kFirstRow, int kRows, bool kStream>
 LANGFUNC_AVX2_INLINE void widen32(__m256i v, WCHAR* dst)
 {
     const __m256i low = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
-    const __m256i low_bytes = _mm256_blendv_epi8(v, look_up<0, 8>(kPlanes.low, low, v), v);
-    const __m256i high_bytes = _mm256_blendv_epi8(_mm256_setzero_si256(), look_up<0, 8>(kPlanes.high, low, v), v);
-    const __m256i first = _mm256_unpacklo_epi8(low_bytes, high_bytes);   // units 0..7, 16..23
-    const __m256i second = _mm256_unpackhi_epi8(low_bytes, high_bytes);  // units 8..15, 24..31
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(first, second, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 16), _mm256_permute2x128_si256(first, second, 0x31));
+    const __m256i low_plane = look_up<kFirstRow, kRows>(kPlanes.low, low, v);
+    const __m256i high_plane = look_up<kFirstRow, kRows>(kPlanes.high, low, v);
+    const __m256i low_bytes = _mm256_blendv_epi8(v, low_plane, v);
+    const __m256i high_bytes = _mm256_blendv_epi8(_mm256_setzero_si256(), high_plane, v);
+    store_units<kStream>(low_bytes, high_bytes, dst);
 }
 
-LANGFUNC_AVX2_INLINE void widen32_ascii(__m256i v, WCHAR* dst)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i first = _mm256_unpacklo_epi8(v, zero), second = _mm256_unpackhi_epi8(v, zero);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_permute2x128_si256(first, second, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 16), _mm256_permute2x128_si256(first, second, 0x31));
-}
-
-// 32 bytes at a time (a block of ASCII, common in runs, by unpacking alone),
-// the last 32 again over units already stored; fewer than 32 the SSE2 way.
+// 32 bytes at a time, by the rows the block needs: a block of ASCII, common
+// in runs, by unpacking alone; one whose other bytes are all letters
+// (0xC0..0xFF) through the four rows of the letters; any other through all
+// eight.  Text in one language takes the same way block after block.
+template <bool kStream>
 LANGFUNC_AVX2_INLINE void widen_block(const uint8_t* src, WCHAR* dst)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    if (_mm256_movemask_epi8(v) == 0)
-        widen32_ascii(v, dst);
+    const unsigned from_0x80 = static_cast<unsigned>(_mm256_movemask_epi8(v));
+    const unsigned with_0x40 = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)));
+    const __m256i ordered = in_unpacking_order(v);
+    if (from_0x80 == 0)
+        store_units<kStream>(ordered, _mm256_setzero_si256(), dst);
+    else if ((from_0x80 & ~with_0x40) == 0)
+        widen32<4, 4, kStream>(ordered, dst);
     else
-        widen32(v, dst);
+        widen32<0, 8, kStream>(ordered, dst);
 }
 
-LANGFUNC_AVX2 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
+// From 32 units on: the last 32 again over units already stored; fewer
+// than 32 the SSE2 way.
+LANGFUNC_AVX2 void convert_ordinary(const uint8_t* src, WCHAR* dst, int n)
 {
-    if (n < 32) return sse2::convert_counted(src, dst, n);
+    if (n < 32) return sse2::convert_ordinary(src, dst, n);
     int i = 0;
-    for (; n - i >= 32; i += 32) widen_block(src + i, dst + i);
-    if (i < n) widen_block(src + n - 32, dst + n - 32);
+    for (; n - i >= 32; i += 32) widen_block<false>(src + i, dst + i);
+    if (i < n) widen_block<false>(src + n - 32, dst + n - 32);
 }
 
-LANGFUNC_AVX2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+// As the SSE2 way; each block of 32 units is one line of the target.
+LANGFUNC_AVX2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int head)
 {
-    return langfunc::sse2::convert_terminated_in_pieces(
-        src, capacity, [=](int at, int n) { convert_counted(src + at, dst + at, n); });
+    if (n - head < 32) return convert_ordinary(src, dst, n);
+    convert_ordinary(src, dst, head);
+    int i = head;
+    for (; n - i >= 32; i += 32) widen_block<true>(src + i, dst + i);
+    convert_ordinary(src + i, dst + i, n - i);
 }
+
+struct Path {
+    static void ordinary(const uint8_t* src, WCHAR* dst, int n) { convert_ordinary(src, dst, n); }
+    static void streamed(const uint8_t* src, WCHAR* dst, int n, int head) { convert_streamed(src, dst, n, head); }
+};
 
 }  // namespace avx2
+
+// A fast path's conversions from its two ways through a run of units:
+// `Path::ordinary(src, dst, n)` stores those n units and no others, and
+// `Path::streamed(src, dst, n, head)` the same, streaming the whole lines of
+// the target from unit `head` on.  Every streamed run is fenced before the
+// export returns.
+template <typename Path>
+void convert_counted_on(const uint8_t* src, WCHAR* dst, int n)
+{
+    const int head = streamed_head(dst, n);
+    if (head < 0) return Path::ordinary(src, dst, n);
+    Path::streamed(src, dst, n, head);
+    langfunc::sse2::end_streaming();
+}
+
+// A short source's zero is found at one look, a long one's a piece at a
+// time, and the bytes are then converted as counted ones, while they are
+// still in the nearest cache.  Returns the units stored.
+template <typename Path>
+int convert_terminated_on(const uint8_t* src, WCHAR* dst, int capacity)
+{
+    bool streamed = false;
+    const int stored = langfunc::sse2::convert_terminated_in_pieces(src, capacity, [&](int at, int n) {
+        const int head = streamed_head(dst + at, at);
+        if (head < 0) return Path::ordinary(src + at, dst + at, n);
+        Path::streamed(src + at, dst + at, n, head);
+        streamed = true;
+    });
+    if (streamed) langfunc::sse2::end_streaming();
+    return stored;
+}
 
 void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     switch (langfunc::ActiveInstructionSet()) {
-    case langfunc::InstructionSet::Avx2: return avx2::convert_counted(src, dst, n);
-    case langfunc::InstructionSet::Sse2: return sse2::convert_counted(src, dst, n);
+    case langfunc::InstructionSet::Avx2: return convert_counted_on<avx2::Path>(src, dst, n);
+    case langfunc::InstructionSet::Sse2: return convert_counted_on<sse2::Path>(src, dst, n);
     default: return convert_by_table(src, dst, n);
     }
 }
@@ -207,8 +305,8 @@ void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
     switch (langfunc::ActiveInstructionSet()) {
-    case langfunc::InstructionSet::Avx2: return avx2::convert_terminated(src, dst, capacity);
-    case langfunc::InstructionSet::Sse2: return sse2::convert_terminated(src, dst, capacity);
+    case langfunc::InstructionSet::Avx2: return convert_terminated_on<avx2::Path>(src, dst, capacity);
+    case langfunc::InstructionSet::Sse2: return convert_terminated_on<sse2::Path>(src, dst, capacity);
     default: break;
     }
     const int n = langfunc::terminated_length_scalar(src, capacity);

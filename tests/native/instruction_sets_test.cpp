@@ -5,6 +5,7 @@
 // units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -14,6 +15,7 @@
 #include "instruction_set_testing.h"
 #include "streaming.h"
 #include "langfunc.h"
+#include "streaming.h"
 
 namespace {
 
@@ -137,8 +139,10 @@ void expect_same_on_every_set(const Form& form, const std::vector<uint8_t>& text
 TEST(InstructionSets, EveryByteAtEveryPlaceOfTwoBlocks)
 {
     for (const Form& form : kByteForms) {
-        // Blocks of ordinary text, and blocks that need the table throughout.
-        for (const auto& [offset, background] : {std::pair{0, 0x61}, std::pair{7, 0x61}, std::pair{0, 0xB0}}) {
+        // Blocks of ordinary text, of letters from 0xC0 up, and blocks that
+        // need the table throughout.
+        for (const auto& [offset, background] :
+             {std::pair{0, 0x61}, std::pair{7, 0x61}, std::pair{0, 0xE0}, std::pair{0, 0xB0}}) {
             std::vector<uint8_t> text(2 * kMaxAlignment + 3, static_cast<uint8_t>(background));
             for (int c = form.terminated ? 1 : 0; c < 256; ++c) {
                 for (int place = 0; place < 2 * kMaxAlignment; ++place) {
@@ -359,6 +363,75 @@ TEST(InstructionSets, TerminatedTextAroundPieceEnds)
                 for (InstructionSet set : fast_sets())
                     ASSERT_TRUE(on(set, convert) == scalar)
                         << "set " << int(set) << ", zero at " << zero_at << ", offset " << offset << ", capacity " << capacity;
+            }
+        }
+    }
+}
+
+// Runs of 1,000 bytes, each of one kind: ASCII, ASCII with letters from
+// 0xC0 up, or random_text; no zero.
+std::vector<uint8_t> text_of_runs(std::size_t length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> text = random_text(length, seed, true);
+    for (std::size_t run = 0; run < length; run += 1000) {
+        const unsigned kind = random() % 3;
+        for (std::size_t i = run; i < length && i < run + 1000 && kind < 2; ++i)
+            text[i] = kind == 1 && random() % 8 == 0 ? 0xC0 + random() % 64 : 0x20 + random() % 0x5F;
+    }
+    return text;
+}
+
+// Long targets are streamed, from a line of the target on, once source and
+// target together reach the threshold; the -1 form streams its pieces once
+// the units before them do.  Lengths on both sides of it, targets at a line,
+// 34 bytes past one and at an odd address, targets that end inside a block:
+// every set stores the scalar path's units, and none past the target.
+TEST(InstructionSets, LongTargetsAroundTheStreamingThreshold)
+{
+    constexpr int kThreshold = static_cast<int>((langfunc::kStreamingFootprint + 2) / 3);  // a byte and a unit each
+    constexpr int kPiece = 4096;
+    constexpr int kFirstStreamedPiece = (kThreshold + kPiece - 1) / kPiece * kPiece;
+    constexpr int kLongest = kFirstStreamedPiece + kPiece + 37;
+    const std::vector<uint8_t> text = [&] {
+        std::vector<uint8_t> t = text_of_runs(kLongest + 1, 2024);
+        t[kLongest] = 0;
+        return t;
+    }();
+    struct Case {
+        int count;  // -1: zero-terminated, the zero after `length` bytes
+        int length;
+        int capacity;
+    };
+    const Case cases[] = {
+        {kThreshold - 1, kThreshold - 1, kThreshold - 1},
+        {kThreshold, kThreshold, kThreshold},
+        {kThreshold + 101, kThreshold + 101, kThreshold + 101},
+        {kThreshold + 101, kThreshold + 101, kThreshold + 96},
+        {-1, kLongest, kLongest + 1},
+        {-1, kLongest, kLongest - 3},
+    };
+    // The target from a line on, with room for the widest offset and after.
+    constexpr std::size_t kRoom = 2 * (kLongest + 1) + 128;
+    std::vector<uint8_t> scalar(kRoom + 64), fast(kRoom + 64);
+    for (const Case& c : cases) {
+        for (std::size_t offset : {0, 34, 1}) {
+            auto convert = [&](std::vector<uint8_t>& memory) {
+                std::memset(memory.data(), kSentinel, memory.size());
+                uint8_t* line = memory.data() + langfunc::bytes_to_alignment(memory.data(), 64);
+                auto* dst = reinterpret_cast<WCHAR*>(line + offset);
+                const int result = MultiByteToWideChar(kCodePage, 0, reinterpret_cast<const char*>(text.data()),
+                                                       c.count, dst, c.capacity);
+                return std::pair{result, line};
+            };
+            const auto [expected, scalar_line] = on(InstructionSet::Scalar, [&] { return convert(scalar); });
+            ASSERT_EQ(expected, c.count < 0 ? std::min(c.length + 1, c.capacity) : c.capacity);
+            for (InstructionSet set : fast_sets()) {
+                const auto [result, fast_line] = on(set, [&] { return convert(fast); });
+                ASSERT_EQ(result, expected) << "set " << int(set);
+                ASSERT_EQ(std::memcmp(fast_line, scalar_line, kRoom), 0)
+                    << "set " << int(set) << ", count " << c.count << ", capacity " << c.capacity << ", offset "
+                    << offset;
             }
         }
     }
