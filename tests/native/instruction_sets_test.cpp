@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "instruction_set_testing.h"
-#include "streaming.h"
 #include "langfunc.h"
 #include "streaming.h"
 
