@@ -251,6 +251,7 @@ LANGFUNC_AVX2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int h
     convert_ordinary(src, dst, head);
     int i = head;
     for (; n - i >= 32; i += 32) widen_block<true>(src + i, dst + i);
+    _mm256_zeroupper();  // the rest, fewer than 32 units, goes the SSE2 way
     convert_ordinary(src + i, dst + i, n - i);
 }
 
