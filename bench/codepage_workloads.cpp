@@ -150,7 +150,7 @@ void narrow_short(const Context& context, const ShortTexts& in, const Tables& ta
 
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Sse2);
+    job.row.path = path_up_to(Widest::Avx2);
     job.row.want_vs_system = 1.5;
     job.row.want_vs_loop = 0.8;
     job.tervik = {[&] { pass(tervik, &t[0]); }, {}};

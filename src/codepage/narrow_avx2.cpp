@@ -72,14 +72,44 @@ LANGFUNC_AVX2_INLINE __m256i settle_zeros(const ReverseLookup& lookup, const WCH
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(settled));
 }
 
-// The bytes of the 32 units at `src`, in order, without a choice by ASCII,
-// which in text with letters beyond it every few words would be mispredicted
-// too often.
-LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
-                                         bool& missed)
+// The units of a block of `kUnits` (32, 16 or 8) at `src`, in the vectors
+// whose pack, once its 64-bit quarters are put in order, begins with their
+// bytes: a block of fewer than 32 fills both.
+template <int kUnits>
+LANGFUNC_AVX2_INLINE void load_block(const WCHAR* src, __m256i& first, __m256i& second)
 {
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 16));
+    if constexpr (kUnits == 32) {
+        first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 16));
+    } else if constexpr (kUnits == 16) {
+        first = second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    } else {
+        first = second = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+    }
+}
+
+// The index's entries of the block's units, in order, a load for each.
+template <int kUnits>
+LANGFUNC_AVX2_INLINE __m256i indexed_block(const ReverseLookup& lookup, const WCHAR* src)
+{
+    if constexpr (kUnits == 32)
+        return _mm256_setr_m128i(sse2::entries_of_16(lookup.candidate, src),
+                                 sse2::entries_of_16(lookup.candidate, src + 16));
+    if constexpr (kUnits == 16) return _mm256_castsi128_si256(sse2::entries_of_16(lookup.candidate, src));
+    const __m128i low = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src)));
+    const __m128i high = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src + 4)));
+    return _mm256_castsi128_si256(_mm_unpacklo_epi32(low, high));
+}
+
+// The bytes of the block of `kUnits` units at `src`, in order from the
+// lowest byte, without a choice by ASCII, which in text with letters beyond
+// it every few words would be mispredicted too often.
+template <int kUnits>
+LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
+                                            bool& missed)
+{
+    __m256i first, second;
+    load_block<kUnits>(src, first, second);
     const __m256i last_row_unit = _mm256_set1_epi16(static_cast<short>(kEndOfRowUnits - 1));
     const __m256i beyond =
         _mm256_or_si256(_mm256_subs_epu16(first, last_row_unit), _mm256_subs_epu16(second, last_row_unit));
@@ -87,12 +117,44 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHA
     if (__builtin_expect(_mm256_testz_si256(beyond, beyond), 1))
         bytes = _mm256_permute4x64_epi64(entries_of_low_units(first, second), 0xD8);
     else
-        bytes = _mm256_setr_m128i(sse2::entries_of_16(lookup.candidate, src),
-                                  sse2::entries_of_16(lookup.candidate, src + 16));
+        bytes = indexed_block<kUnits>(lookup, src);
+    constexpr unsigned kLanes = kUnits == 32 ? ~0u : (1u << kUnits) - 1;
     const unsigned zeros =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()))) & kLanes;
     if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, missed);
     return bytes;
+}
+
+LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
+                                         bool& missed)
+{
+    return bytes_of_block<32>(lookup, src, default_byte, missed);
+}
+
+// The block of `kUnits` units at `src`, stored in the ordinary way.
+template <int kUnits>
+LANGFUNC_AVX2_INLINE void convert_block_at(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst,
+                                           uint8_t default_byte, bool& missed)
+{
+    const __m256i bytes = bytes_of_block<kUnits>(lookup, src, default_byte, missed);
+    if constexpr (kUnits == 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), bytes);
+    else if constexpr (kUnits == 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(bytes));
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(bytes));
+}
+
+// Two blocks of `kUnits`, the first and the last, which cover 2 * kUnits
+// units or fewer, over bytes that both store with the same values.
+template <int kUnits>
+LANGFUNC_AVX2_INLINE bool convert_two_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                                             uint8_t default_byte)
+{
+    bool missed = false;
+    convert_block_at<kUnits>(lookup, src, dst, default_byte, missed);
+    convert_block_at<kUnits>(lookup, src + n - kUnits, dst + n - kUnits, default_byte, missed);
+    return missed;
 }
 
 // Units below 0x80 are their own bytes: 64 at a time packed when all are,
@@ -148,6 +210,14 @@ LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src,
 }
 
 }  // namespace
+
+LANGFUNC_AVX2 bool convert_short(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                                 uint8_t default_byte)
+{
+    if (n >= 32) return convert_two_blocks<32>(lookup, src, dst, n, default_byte);
+    if (n >= 16) return convert_two_blocks<16>(lookup, src, dst, n, default_byte);
+    return convert_two_blocks<8>(lookup, src, dst, n, default_byte);
+}
 
 // The first and the last 32 units are stored in the ordinary way as whole
 // blocks, over bytes that the aligned blocks store with the same values.

@@ -1,4 +1,4 @@
-// WideCharToMultiByte's loop for long sources with AVX2.
+// WideCharToMultiByte's loops with AVX2.
 #ifndef LANGFUNC_NARROW_AVX2_H
 #define LANGFUNC_NARROW_AVX2_H
 
@@ -23,6 +23,10 @@ struct MemoryUse {
 // was stored.
 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
                   MemoryUse memory);
+
+// The bytes of 8 to 63 units, as two blocks of 8, 16 or 32 that overlap.
+// Returns whether the default byte was stored.
+bool convert_short(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
 
 }  // namespace langfunc::avx2
 

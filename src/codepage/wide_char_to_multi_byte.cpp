@@ -230,19 +230,38 @@ bool worth_streaming(int units)
     return langfunc::worth_streaming(sizeof(WCHAR) * static_cast<size_t>(units), static_cast<size_t>(units));
 }
 
-// `n` units through the index on instruction set `set`, the long ones
-// meeting memory as `memory` says (the SSE2 loop asks for no more than its
-// own units ahead).  Returns whether the default byte was stored.
-bool convert_indexed(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
-                     uint8_t default_byte, langfunc::avx2::MemoryUse memory)
+// Fewer than 64 units through the index on SSE2 or AVX2.
+bool convert_few(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                 uint8_t default_byte)
+{
+    if (set == langfunc::InstructionSet::Avx2 && n >= 8)
+        return langfunc::avx2::convert_short(lookup, src, dst, n, default_byte);
+    return sse2::convert_short(lookup, src, dst, n, default_byte);
+}
+
+// Longer sources, and all on the scalar set, meeting memory as `memory`
+// says (the SSE2 loop asks for no more than its own units ahead).  Kept
+// apart, so that a short call builds no `memory`.
+__attribute__((noinline)) bool convert_many(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src,
+                                            uint8_t* dst, int n, uint8_t default_byte, langfunc::avx2::MemoryUse memory)
 {
     using langfunc::InstructionSet;
-    if (set >= InstructionSet::Sse2 && n < sse2::kRun) return sse2::convert_short(lookup, src, dst, n, default_byte);
     if (set == InstructionSet::Avx2) return langfunc::avx2::convert_long(lookup, src, dst, n, default_byte, memory);
     if (set == InstructionSet::Sse2) return sse2::convert_long(lookup, src, dst, n, default_byte, memory.stream);
     Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     convert_by_search(src, dst, n, encoder);
     return encoder.used_default();
+}
+
+// `n` units through the index on instruction set `set`, `memory(n)` telling
+// how a long conversion meets memory.  Returns whether the default byte was
+// stored.
+template <typename Memory>
+bool convert_indexed(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                     uint8_t default_byte, Memory memory)
+{
+    if (set >= langfunc::InstructionSet::Sse2 && n < sse2::kRun) return convert_few(set, lookup, src, dst, n, default_byte);
+    return convert_many(set, lookup, src, dst, n, default_byte, memory(n));
 }
 
 // A counted source: each AVX2 block asks for the source line kLineAhead
@@ -276,7 +295,8 @@ LANGFUNC_SSE2 int convert_terminated(langfunc::InstructionSet set, const Reverse
 {
     missed = false;
     return langfunc::sse2::convert_terminated_in_pieces(reinterpret_cast<const uint16_t*>(src), capacity, [&](int at, int n) {
-        missed |= convert_indexed(set, lookup, src + at, dst + at, n, default_byte, piece_memory_use(src, at, n, capacity));
+        missed |= convert_indexed(set, lookup, src + at, dst + at, n, default_byte,
+                                  [&](int) { return piece_memory_use(src, at, n, capacity); });
     });
 }
 
@@ -300,7 +320,7 @@ int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* d
     if (set >= langfunc::InstructionSet::Sse2)
         return sse2::convert_terminated(set, lookup, src, dst, capacity, default_byte, missed);
     const int n = langfunc::terminated_length_scalar(reinterpret_cast<const uint16_t*>(src), capacity);
-    missed = convert_indexed(set, lookup, src, dst, n, default_byte, counted_memory_use(n));
+    missed = convert_indexed(set, lookup, src, dst, n, default_byte, counted_memory_use);
     return n;
 }
 
@@ -326,7 +346,8 @@ int convert(const ReverseLookup* lookup, const WCHAR* src, int units, uint8_t* d
     }
     if (units == -1) return convert_terminated(*lookup, src, dst, capacity, default_byte, used_default);
     const int n = units < capacity ? units : capacity;
-    used_default = convert_indexed(langfunc::ActiveInstructionSet(), *lookup, src, dst, n, default_byte, counted_memory_use(n));
+    used_default =
+        convert_indexed(langfunc::ActiveInstructionSet(), *lookup, src, dst, n, default_byte, counted_memory_use);
     return n;
 }
 
