@@ -209,7 +209,89 @@ LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src,
     return i;
 }
 
+// The first zero among the `n` units at `src`, read one by one up to it,
+// or n.
+inline int first_zero(const WCHAR* src, int n)
+{
+    int i = 0;
+    while (i < n && src[i] != 0) ++i;
+    return i;
+}
+
+// True when the 64 units at `src` hold a zero; they are read whole, which
+// may reach past the zero, but never into another page.
+LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS inline bool run_holds_zero(const WCHAR* src)
+{
+    const auto* blocks = reinterpret_cast<const __m256i*>(src);
+    const __m256i least = _mm256_min_epu16(_mm256_min_epu16(_mm256_loadu_si256(blocks), _mm256_loadu_si256(blocks + 1)),
+                                           _mm256_min_epu16(_mm256_loadu_si256(blocks + 2), _mm256_loadu_si256(blocks + 3)));
+    const __m256i zeros = _mm256_cmpeq_epi16(least, _mm256_setzero_si256());
+    return !_mm256_testz_si256(zeros, zeros);
+}
+
+// Where a zero-terminated source was found to end: `zero` is the place of
+// its zero, or -1 when it goes on past `at`, the units converted so far.
+struct Searched {
+    int at;
+    int zero;
+};
+
+// Converts and searches at once, from a target aligned to 32 at unit `at`
+// to no further than `end`, 64 units a step, until a step holds a zero.
+// A step is read whole only when it lies in one page, or when it holds no
+// zero up to where it leaves the page (read unit by unit), so that the
+// string goes on into the next page; so nothing is read from a page that
+// the string does not reach.  Each step asks for the source line `ahead`
+// units on while that lies before `readable`: a prefetch never faults.
+template <bool kStream>
+LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int at, int end,
+                                          int ahead, int readable, uint8_t default_byte, bool& missed)
+{
+    for (; end - at >= kRun; at += kRun) {
+        const WCHAR* units = src + at;
+        if (!within_one_page(units, kRun * sizeof(WCHAR))) {
+            const int z = first_zero(units, kRun);
+            if (z < kRun) return {at, at + z};
+        }
+        if (run_holds_zero(units)) return {at, at + first_zero(units, kRun)};
+        if (readable - at > ahead) {
+            _mm_prefetch(reinterpret_cast<const char*>(units + ahead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(units + ahead + 32), _MM_HINT_T0);
+        }
+        if (pack_ascii<kStream>(units, dst + at)) continue;
+        store32<kStream>(dst + at, bytes_of_32(lookup, units, default_byte, missed));
+        store32<kStream>(dst + at + 32, bytes_of_32(lookup, units + 32, default_byte, missed));
+    }
+    return {at, -1};
+}
+
 }  // namespace
+
+LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
+                                     uint8_t default_byte, bool& missed)
+{
+    constexpr int kStreamedFrom = static_cast<int>((kStreamingFootprint + 2) / 3);  // 2 bytes in, 1 out a unit
+    constexpr int kAhead = 1024;
+    missed = false;
+    store32<false>(dst, bytes_of_32(lookup, src, default_byte, missed));
+    const int at = static_cast<int>(bytes_to_alignment(dst, 32));
+    Searched searched = convert_and_search<false>(lookup, src, dst, at, capacity < kStreamedFrom ? capacity : kStreamedFrom,
+                                                  kAhead, capacity, default_byte, missed);
+    if (searched.zero < 0 && capacity > kStreamedFrom) {
+        searched =
+            convert_and_search<true>(lookup, src, dst, searched.at, capacity, kAhead, capacity, default_byte, missed);
+        sse2::end_streaming();
+    }
+    if (searched.zero < 0) {
+        const int z = first_zero(src + searched.at, capacity - searched.at);
+        searched.zero = searched.at + z < capacity ? searched.at + z : -1;
+    }
+    const int count = searched.zero < 0 ? capacity : searched.zero + 1;
+    // The last units, fewer than 64, as the last two blocks of 32 at most.
+    if (count - searched.at > 32) store32<false>(dst + searched.at, bytes_of_32(lookup, src + searched.at, default_byte, missed));
+    if (count > searched.at) store32<false>(dst + count - 32, bytes_of_32(lookup, src + count - 32, default_byte, missed));
+    return count;
+}
 
 LANGFUNC_AVX2 bool convert_short(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
                                  uint8_t default_byte)

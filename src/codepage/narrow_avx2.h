@@ -28,6 +28,12 @@ bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, i
 // Returns whether the default byte was stored.
 bool convert_short(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
 
+// A zero-terminated source whose first 64 units hold no zero, into a target
+// of `capacity` bytes (more than 64): up to and including the zero, sought
+// while the units are converted.  Returns the units converted.
+int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity, uint8_t default_byte,
+                       bool& missed);
+
 }  // namespace langfunc::avx2
 
 #endif

@@ -300,6 +300,21 @@ LANGFUNC_SSE2 int convert_terminated(langfunc::InstructionSet set, const Reverse
     });
 }
 
+// On AVX2 the zero of a source longer than 64 units is sought while it is
+// converted; a shorter one is measured first, at one look when it can be.
+LANGFUNC_SSE2 int convert_terminated_avx2(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
+                                          uint8_t default_byte, bool& missed)
+{
+    constexpr int kShort = langfunc::sse2::kShortSource;
+    const auto* units = reinterpret_cast<const uint16_t*>(src);
+    int n = langfunc::sse2::short_terminated_length(units, capacity);
+    if (n == 0) n = langfunc::sse2::terminated_length(units, capacity < kShort ? capacity : kShort);
+    if (n == kShort && src[kShort - 1] != 0 && capacity > kShort)
+        return langfunc::avx2::convert_terminated(lookup, src, dst, capacity, default_byte, missed);
+    missed = convert_indexed(langfunc::InstructionSet::Avx2, lookup, src, dst, n, default_byte, counted_memory_use);
+    return n;
+}
+
 }  // namespace sse2
 
 bool convert_searched(const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
@@ -317,6 +332,8 @@ int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* d
                        uint8_t default_byte, bool& missed)
 {
     const langfunc::InstructionSet set = langfunc::ActiveInstructionSet();
+    if (set == langfunc::InstructionSet::Avx2)
+        return sse2::convert_terminated_avx2(lookup, src, dst, capacity, default_byte, missed);
     if (set >= langfunc::InstructionSet::Sse2)
         return sse2::convert_terminated(set, lookup, src, dst, capacity, default_byte, missed);
     const int n = langfunc::terminated_length_scalar(reinterpret_cast<const uint16_t*>(src), capacity);

@@ -109,12 +109,18 @@ TEST(WideCharToMultiByte, FlagsAreIgnored)
 
 // Sources that end at an inaccessible page (a terminated one with its zero as
 // the last readable unit, a counted one with no zero), targets of exactly the
-// size written, and a default byte that is the last readable byte.
+// size written, and a default byte that is the last readable byte.  The
+// long ones span two or three pages, so that the zero lies at every place
+// near a page's start.
 TEST(WideCharToMultiByte, ReadsAndWritesNothingPastTheCountsOrTheTerminator)
 {
     GuardedBuffer default_char(1);
     default_char.data()[0] = '#';
-    for (int length = 0; length <= 70; ++length) {
+    std::vector<int> lengths;
+    for (int length = 0; length <= 70; ++length) lengths.push_back(length);
+    for (int length = 2040; length <= 2112; ++length) lengths.push_back(length);
+    lengths.push_back(4200);
+    for (int length : lengths) {
         SCOPED_TRACE(length);
         std::vector<WCHAR> text(length + 1, 0);
         for (int i = 0; i < length; ++i)
@@ -134,8 +140,16 @@ TEST(WideCharToMultiByte, ReadsAndWritesNothingPastTheCountsOrTheTerminator)
         EXPECT_EQ(out.data()[length], 0);
         EXPECT_EQ(used, want_used);
         ASSERT_EQ(WideCharToMultiByte(0, 0, source, -1, nullptr, 0, nullptr, nullptr), length + 1);
+        std::vector<char> roomy(length + 200, '\x5A');  // a target with room past the zero
+        ASSERT_EQ(WideCharToMultiByte(0, 0, source, -1, roomy.data(), length + 200, default_char.data(), nullptr),
+                  length + 1);
+        EXPECT_EQ(std::string(roomy.data(), length), expected);
+        EXPECT_EQ(std::string(roomy.data() + length, 200), std::string(1, '\0') + std::string(199, '\x5A'));
         if (length == 0) continue;
-        for (int capacity = 1; capacity <= length; ++capacity) {
+        std::vector<int> capacities;
+        for (int capacity = 1; capacity <= length; ++capacity)
+            if (length <= 70 || capacity <= 3 || capacity % 61 == 0 || length - capacity <= 66) capacities.push_back(capacity);
+        for (int capacity : capacities) {
             GuardedBuffer part(capacity);
             ASSERT_EQ(WideCharToMultiByte(0, 0, source, -1, part.data(), capacity, default_char.data(), nullptr),
                       capacity);
