@@ -1,13 +1,13 @@
 // CompareStringA: one forward pass over both strings, weighing bytes by
-// SortWeightTable.  The locale is not read; of the flags only the case fold
-// and the choice between string sort and word sort count.
+// SortWeightTable, or by FoldedSortWeightTable under case folding.  The
+// locale is not read; of the flags only the case fold and the choice between
+// string sort and word sort count.
 #include <stddef.h>
 #include <stdint.h>
 
 #include <emmintrin.h>
 
 #include "../charset/case_rules.h"
-#include "../charset/case_tables.h"
 #include "../module/instruction_set.h"
 #include "../module/langfunc.h"
 #include "sort_weight_table.h"
@@ -41,7 +41,7 @@ struct Cursor {
 template <bool kBounded>
 Cursor<kBounded> make_cursor(LPCSTR string, int count)
 {
-    return {reinterpret_cast<const Byte*>(string), count < 0 ? SIZE_MAX : static_cast<size_t>(count)};
+    return {reinterpret_cast<const Byte*>(string), kBounded && count >= 0 ? static_cast<size_t>(count) : SIZE_MAX};
 }
 
 // The comparison against 0x2D comes first because most text lies above it.
@@ -50,7 +50,7 @@ bool is_skipped(Byte c) { return c <= kHyphenMinus && (c == kApostrophe || c == 
 // True for the bytes that need more than a plain step when both strings have
 // them in the same place: the zero byte, and in word sort the skipped bytes.
 // Folding case leaves these bytes alone and maps no other byte onto them, so
-// the test may be made on a key.
+// when two bytes have equal keys the test may be made on either.
 template <bool kWordSort>
 bool needs_full_step(Byte c)
 {
@@ -58,30 +58,43 @@ bool needs_full_step(Byte c)
     return c == 0;
 }
 
-// The byte that decides the weight: two bytes weigh the same exactly when
-// their keys are equal, since the weights are a permutation.
+// What the plain steps compare: the byte itself, or under case folding its
+// folded weight.  Two bytes weigh the same exactly when their keys are equal
+// (the weights are a permutation), so without case folding no table is read
+// until the bytes differ.
 template <bool kFold>
-Byte key(Byte c)
+int key(Byte c)
 {
-    return kFold ? langfunc::UpperCaseTable[c] : c;
+    return kFold ? langfunc::FoldedSortWeightTable[c] : c;
+}
+
+template <bool kFold>
+int weight_of_key(int k)
+{
+    return kFold ? k : langfunc::SortWeightTable[static_cast<Byte>(k)];
 }
 
 template <bool kFold>
 int weight(Byte c)
 {
-    return langfunc::SortWeightTable[key<kFold>(c)];
+    return weight_of_key<kFold>(key<kFold>(c));
 }
 
 // CSTR_LESS_THAN and CSTR_GREATER_THAN lie either side of CSTR_EQUAL, so a
 // result is CSTR_EQUAL plus the sign of a difference.
 int sign(int difference) { return (difference > 0) - (difference < 0); }
 
+// The plain steps one byte at a time, on every CPU.
+struct ByteSteps {
+    static constexpr unsigned kBlock = 0;
+};
+
 namespace sse2 {
 
 // All-ones in the lanes where the two blocks have equal keys: equal bytes,
-// or under case folding bytes that fold to the same capital by arithmetic.
-// The single pairs (0x80..0xBF) fold through the table only, so a lane
-// holding one of them and a different byte is left to the plain steps.
+// or under case folding the small and the capital form of a letter of the
+// two alphabets, which differ in bit 0x20 alone.  The single pairs
+// (0x80..0xBF) lie at other distances and are left to the plain steps.
 template <bool kFold>
 LANGFUNC_SSE2 inline __m128i equal_keys(__m128i a, __m128i b)
 {
@@ -89,9 +102,14 @@ LANGFUNC_SSE2 inline __m128i equal_keys(__m128i a, __m128i b)
     if constexpr (!kFold) {
         return same;
     } else {
-        using Rule = langfunc::ToUpperRule::Sse2;
-        const __m128i tabled = _mm_or_si128(Rule::needs_table(a), Rule::needs_table(b));
-        return _mm_or_si128(same, _mm_andnot_si128(tabled, _mm_cmpeq_epi8(Rule::shift(a), Rule::shift(b))));
+        using Rule = langfunc::ToUpperRule;
+        static_assert(Rule::kRuns[0].offset == -0x20 && Rule::kRuns[1].offset == -0x20);
+        const __m128i case_bit = _mm_set1_epi8(0x20);
+        const __m128i small_a = _mm_or_si128(a, case_bit);
+        const __m128i letter = _mm_or_si128(langfunc::sse2::in_range<Rule::kRuns[0].first, Rule::kRuns[0].last>(small_a),
+                                            langfunc::sse2::in_range<Rule::kRuns[1].first, Rule::kRuns[1].last>(small_a));
+        const __m128i partners = _mm_and_si128(letter, _mm_cmpeq_epi8(small_a, _mm_or_si128(b, case_bit)));
+        return _mm_or_si128(same, partners);
     }
 }
 
@@ -106,72 +124,76 @@ LANGFUNC_SSE2 inline __m128i full_steps(__m128i a)
     return _mm_or_si128(zero, _mm_or_si128(apostrophe, hyphen));
 }
 
-// How many leading bytes of both, at most `limit`, the plain steps would
-// pass: 16 at a time while both blocks lie in their pages, have equal keys
-// in every lane and no byte that needs a full step; then up to the first
-// lane that stops it, where the plain steps go on.
-template <bool kFold, bool kWordSort>
-LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS size_t equal_run(const Byte* a, const Byte* b, size_t limit)
-{
-    size_t n = 0;
-    while (limit - n >= 16 && langfunc::within_one_page(a + n, 16) && langfunc::within_one_page(b + n, 16)) {
-        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
-        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+// The plain steps 16 bytes at a time, from the first byte on.
+struct BlockSteps {
+    static constexpr unsigned kBlock = 16;
+
+    // One bit for each of the 16 lanes where a plain step would do more than
+    // pass two bytes of equal key; the caller has made sure both blocks lie
+    // in their pages.
+    template <bool kFold, bool kWordSort>
+    LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS static unsigned stops(const Byte* a, const Byte* b)
+    {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         const __m128i passed = _mm_andnot_si128(full_steps<kWordSort>(va), equal_keys<kFold>(va, vb));
-        const unsigned stopped = ~static_cast<unsigned>(_mm_movemask_epi8(passed)) & 0xFFFF;
-        if (stopped != 0) return n + static_cast<size_t>(__builtin_ctz(stopped));
-        n += 16;
+        return ~static_cast<unsigned>(_mm_movemask_epi8(passed)) & 0xFFFF;
     }
-    return n;
-}
+};
 
 }  // namespace sse2
 
-// Most comparisons in a sort are decided within a few bytes; only strings
-// that are still equal after that many plain steps try the runs.
-constexpr int kStepsBeforeRuns = 8;
+// One plain step on the next byte of each string: kPassed when the two
+// have equal keys and need no full step, kStopped when a full step is
+// needed, otherwise the result that their different weights decide.
+constexpr int kPassed = 0;
+constexpr int kStopped = -1;
 
 template <bool kFold, bool kWordSort>
-size_t equal_run(const Byte* a, const Byte* b, size_t limit)
+int plain_step(Byte ca, Byte cb)
 {
-    if (langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2)
-        return sse2::equal_run<kFold, kWordSort>(a, b, limit);
-    return 0;
+    const int ka = key<kFold>(ca), kb = key<kFold>(cb);
+    if (ka != kb) {
+        if (kWordSort && (is_skipped(ca) || is_skipped(cb))) return kStopped;
+        // Different keys have different weights.
+        return weight_of_key<kFold>(ka) < weight_of_key<kFold>(kb) ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+    }
+    return needs_full_step<kWordSort>(ca) ? kStopped : kPassed;
 }
 
 // Makes the plain steps, which is all that most comparisons need: bytes of
-// equal weight are passed (after the first few, runs of them 16 at a time
-// where the CPU can), and two bytes of different weight, neither of them
+// equal key are passed (a block at a time where Steps has blocks and both
+// lie in their pages), and two bytes of different key, neither of them
 // skipped, decide at once.  Returns that result, or 0 with both cursors
 // moved to where a full step is needed or an end position is reached.
-// Keys are compared, not weights: without case folding no table is read
-// until the bytes differ.  With it both keys are looked up even for equal
-// bytes, which costs less than a branch that mixed case makes unpredictable.
-template <bool kFold, bool kWordSort, bool kBounded>
+template <class Steps, bool kFold, bool kWordSort, bool kBounded>
 int run_plain_steps(Cursor<kBounded>& a, Cursor<kBounded>& b)
 {
     const Byte* pa = a.at;
     const Byte* pb = b.at;
-    size_t n = a.left < b.left ? a.left : b.left;
-    for (int steps = 0; !kBounded || n != 0; --n, ++pa, ++pb) {
-        if (++steps == kStepsBeforeRuns) {
-            const size_t run = equal_run<kFold, kWordSort>(pa, pb, n);
-            pa += run;
-            pb += run;
-            n -= run;
-            if (kBounded && n == 0) break;
+    const size_t n = a.left < b.left ? a.left : b.left;
+    size_t i = 0;
+    for (;;) {
+        if (kBounded && i == n) break;
+        if constexpr (Steps::kBlock != 0) {
+            if (langfunc::within_one_page(pa + i, Steps::kBlock) && langfunc::within_one_page(pb + i, Steps::kBlock)) {
+                unsigned stops = Steps::template stops<kFold, kWordSort>(pa + i, pb + i);
+                if (kBounded && n - i < Steps::kBlock) stops |= ~0u << (n - i);  // the end position stops them too
+                if (stops == 0) {
+                    i += Steps::kBlock;
+                    continue;
+                }
+                i += static_cast<unsigned>(__builtin_ctz(stops));
+                if (kBounded && i == n) break;
+            }
         }
-        const Byte ka = key<kFold>(*pa), kb = key<kFold>(*pb);
-        if (ka == kb) {
-            if (needs_full_step<kWordSort>(ka)) break;
-            continue;
-        }
-        if (kWordSort && (is_skipped(ka) || is_skipped(kb))) break;
-        return CSTR_EQUAL + sign(langfunc::SortWeightTable[ka] - langfunc::SortWeightTable[kb]);
+        const int outcome = plain_step<kFold, kWordSort>(pa[i], pb[i]);
+        if (outcome == kStopped) break;
+        if (outcome != kPassed) return outcome;
+        ++i;
     }
-    const size_t passed = static_cast<size_t>(pa - a.at);
-    a.advance(passed);
-    b.advance(passed);
+    a.advance(i);
+    b.advance(i);
     return 0;
 }
 
@@ -187,16 +209,16 @@ bool skip_ignored(Cursor<kBounded>& c)
     return false;
 }
 
-// The first difference of weight decides; in word sort the remembered
-// difference comes next, the length rule last.  Only a step with an
-// apostrophe or a hyphen-minus under a cursor can leave a remembered
+// From where a full step is needed or an end position is reached, to the
+// result.  The first difference of weight decides; in word sort the
+// remembered difference comes next, the length rule last.  Only a step with
+// an apostrophe or a hyphen-minus under a cursor can leave a remembered
 // difference: in any other step a difference decides at once.
-template <bool kFold, bool kWordSort, bool kBounded>
-int compare(Cursor<kBounded> a, Cursor<kBounded> b)
+template <class Steps, bool kFold, bool kWordSort, bool kBounded>
+int finish(Cursor<kBounded> a, Cursor<kBounded> b)
 {
     int remembered = 0;
     for (;;) {
-        if (const int decided = run_plain_steps<kFold, kWordSort, kBounded>(a, b)) return decided;
         if (a.at_end() || b.at_end()) break;
         int difference = weight<kFold>(*a.at) - weight<kFold>(*b.at);
         if constexpr (kWordSort) {
@@ -213,20 +235,136 @@ int compare(Cursor<kBounded> a, Cursor<kBounded> b)
         if (*a.at == 0) break;
         a.advance();
         b.advance();
+        if (const int decided = run_plain_steps<Steps, kFold, kWordSort, kBounded>(a, b)) return decided;
     }
     if (remembered != 0) return CSTR_EQUAL + sign(remembered);
     return CSTR_EQUAL + int(!a.used_up()) - int(!b.used_up());
 }
 
-template <bool kBounded>
-int compare(DWORD flags, LPCSTR string1, int count1, LPCSTR string2, int count2)
+// The plain steps, and where they stop, `finish_from`: a function of its
+// own, so that the comparisons that the plain steps decide (most of them)
+// keep no state for the rest.
+template <class Steps, bool kFold, bool kWordSort, bool kBounded, class Finish>
+inline int compare_with(LPCSTR string1, int count1, LPCSTR string2, int count2, Finish finish_from)
 {
-    const auto a = make_cursor<kBounded>(string1, count1);
-    const auto b = make_cursor<kBounded>(string2, count2);
+    auto a = make_cursor<kBounded>(string1, count1);
+    auto b = make_cursor<kBounded>(string2, count2);
+    if (const int decided = run_plain_steps<Steps, kFold, kWordSort, kBounded>(a, b)) return decided;
+    return finish_from(a, b);
+}
+
+// Each kind of comparison is a function of its own for each instruction
+// set, flattened, so that the block steps take the SSE2 target of their
+// caller.  Without an end position the counts go unused, and the compiler
+// passes only the strings.
+namespace scalar {
+
+template <bool kFold, bool kWordSort, bool kBounded>
+__attribute__((noinline, flatten)) int finish(Cursor<kBounded> a, Cursor<kBounded> b)
+{
+    return ::finish<ByteSteps, kFold, kWordSort, kBounded>(a, b);
+}
+
+template <bool kFold, bool kWordSort, bool kBounded>
+__attribute__((noinline, flatten)) int compare(LPCSTR string1, int count1, LPCSTR string2, int count2)
+{
+    return compare_with<ByteSteps, kFold, kWordSort, kBounded>(string1, count1, string2, count2,
+                                                               finish<kFold, kWordSort, kBounded>);
+}
+
+}  // namespace scalar
+
+namespace sse2 {
+
+template <bool kFold, bool kWordSort, bool kBounded>
+LANGFUNC_SSE2 __attribute__((noinline, flatten)) int finish(Cursor<kBounded> a, Cursor<kBounded> b)
+{
+    return ::finish<BlockSteps, kFold, kWordSort, kBounded>(a, b);
+}
+
+template <bool kFold, bool kWordSort, bool kBounded>
+LANGFUNC_SSE2 __attribute__((noinline, flatten)) int compare(LPCSTR string1, int count1, LPCSTR string2, int count2)
+{
+    return compare_with<BlockSteps, kFold, kWordSort, kBounded>(string1, count1, string2, count2,
+                                                                finish<kFold, kWordSort, kBounded>);
+}
+
+}  // namespace sse2
+
+template <bool kFold, bool kWordSort, bool kBounded>
+int compare_on(bool blocks, LPCSTR string1, int count1, LPCSTR string2, int count2)
+{
+    if (blocks) return sse2::compare<kFold, kWordSort, kBounded>(string1, count1, string2, count2);
+    return scalar::compare<kFold, kWordSort, kBounded>(string1, count1, string2, count2);
+}
+
+template <bool kBounded>
+int compare_as(DWORD flags, bool blocks, LPCSTR string1, int count1, LPCSTR string2, int count2)
+{
     const bool fold = (flags & NORM_IGNORECASE) != 0;
     const bool word_sort = (flags & SORT_STRINGSORT) == 0;
-    if (fold) return word_sort ? compare<true, true>(a, b) : compare<true, false>(a, b);
-    return word_sort ? compare<false, true>(a, b) : compare<false, false>(a, b);
+    if (fold) {
+        if (word_sort) return compare_on<true, true, kBounded>(blocks, string1, count1, string2, count2);
+        return compare_on<true, false, kBounded>(blocks, string1, count1, string2, count2);
+    }
+    if (word_sort) return compare_on<false, true, kBounded>(blocks, string1, count1, string2, count2);
+    return compare_on<false, false, kBounded>(blocks, string1, count1, string2, count2);
+}
+
+// The comparison of two zero-terminated strings from where the first steps
+// left them, and of strings with a count, in the kind the flags ask for and
+// on the chosen instruction set.  Functions of their own, so that the
+// comparisons decided in the first steps set up nothing for them.
+__attribute__((noinline)) int compare_terminated(DWORD flags, const Byte* a, const Byte* b)
+{
+    const bool blocks = langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2;
+    return compare_as<false>(flags, blocks, reinterpret_cast<LPCSTR>(a), -1, reinterpret_cast<LPCSTR>(b), -1);
+}
+
+__attribute__((noinline)) int compare_counted(DWORD flags, LPCSTR string1, int count1, LPCSTR string2, int count2)
+{
+    const bool blocks = langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2;
+    return compare_as<true>(flags, blocks, string1, count1, string2, count2);
+}
+
+// The first plain steps of two zero-terminated strings, made at the entry
+// byte by byte on every CPU: most comparisons in a sort are decided within
+// them, and a block would read bytes (and cache lines) that they never need
+// and give its answer later.  They look at weights only: the zero byte alone
+// weighs 0, and the skipped bytes have weights of their own, under case
+// folding too.  Returns the result, or 0 with both cursors moved to where
+// the comparison goes on.
+constexpr int kFirstSteps = 4;
+
+// The two weights are neighbours, the higher one first in the test because
+// most weights lie above it.
+static_assert(langfunc::kHyphenMinusWeight == langfunc::kApostropheWeight + 1);
+bool is_skipped_weight(int w) { return w <= langfunc::kHyphenMinusWeight && w >= langfunc::kApostropheWeight; }
+
+template <bool kFold>
+int first_steps(bool word_sort, const Byte*& a, const Byte*& b)
+{
+    const auto& weights = kFold ? langfunc::FoldedSortWeightTable : langfunc::SortWeightTable;
+#pragma GCC unroll 4
+    for (int step = 0; step != kFirstSteps; ++step) {
+        const int wa = weights[a[step]], wb = weights[b[step]];
+        if (wa != wb) {
+            if (word_sort && (is_skipped_weight(wa) || is_skipped_weight(wb))) {
+                a += step;
+                b += step;
+                return 0;
+            }
+            return wa < wb ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+        }
+        if (wa <= langfunc::kHyphenMinusWeight && (wa == 0 || (word_sort && is_skipped_weight(wa)))) {
+            a += step;
+            b += step;
+            return 0;
+        }
+    }
+    a += kFirstSteps;
+    b += kFirstSteps;
+    return 0;
 }
 
 }  // namespace
@@ -234,6 +372,13 @@ int compare(DWORD flags, LPCSTR string1, int count1, LPCSTR string2, int count2)
 int LANGFUNC_API CompareStringA(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1,
                                 LPCSTR lpString2, int cchCount2)
 {
-    if (cchCount1 < 0 && cchCount2 < 0) return compare<false>(dwCmpFlags, lpString1, cchCount1, lpString2, cchCount2);
-    return compare<true>(dwCmpFlags, lpString1, cchCount1, lpString2, cchCount2);
+    if ((cchCount1 & cchCount2) >= 0)  // not both negative: an end position
+        return compare_counted(dwCmpFlags, lpString1, cchCount1, lpString2, cchCount2);
+    const Byte* a = reinterpret_cast<const Byte*>(lpString1);
+    const Byte* b = reinterpret_cast<const Byte*>(lpString2);
+    const bool word_sort = (dwCmpFlags & SORT_STRINGSORT) == 0;
+    const int decided = (dwCmpFlags & NORM_IGNORECASE) != 0 ? first_steps<true>(word_sort, a, b)
+                                                            : first_steps<false>(word_sort, a, b);
+    if (decided != 0) return decided;
+    return compare_terminated(dwCmpFlags, a, b);
 }

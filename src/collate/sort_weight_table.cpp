@@ -1,12 +1,15 @@
 // The weights, transcribed by byte.  The listing of the bytes in ascending
 // weight, from which the groups are easier to read, is checked against this
-// table by the tests.
+// table by the tests.  The folded weights are derived from these at build
+// time.
 #include "sort_weight_table.h"
+
+#include "../charset/case_pairs.h"
 
 namespace langfunc {
 
 // clang-format off
-constinit const ByteTable SortWeightTable = {{
+constexpr ByteTable SortWeightTable = {{
     /* 0x00 */ 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x24, 0x25, 0x26, 0x27, 0x28, 0x09, 0x0A,
     /* 0x10 */ 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A,
     /* 0x20 */ 0x22, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x1D, 0x2F, 0x30, 0x31, 0x4C, 0x32, 0x1E, 0x33, 0x34,
@@ -25,5 +28,24 @@ constinit const ByteTable SortWeightTable = {{
     /* 0xF0 */ 0xDA, 0xDC, 0xDE, 0xE2, 0xE6, 0xE8, 0xEA, 0xEC, 0xF0, 0xF2, 0xF4, 0xF6, 0xF8, 0xFA, 0xFC, 0xFE,
 }};
 // clang-format on
+static_assert(SortWeightTable['\''] == kApostropheWeight && SortWeightTable['-'] == kHyphenMinusWeight);
+
+namespace {
+
+// Each small letter takes the weight of its capital, from the same pair list
+// the case tables are derived from.
+constexpr ByteTable fold(const ByteTable& weights)
+{
+    ByteTable folded = weights;
+    for (const auto& run : kCaseRuns)
+        for (int capital = run.first_capital; capital <= run.last_capital; ++capital)
+            folded.entry[capital + kCaseRunDistance] = weights[static_cast<uint8_t>(capital)];
+    for (const auto& pair : kSinglePairs) folded.entry[pair.small] = weights[pair.capital];
+    return folded;
+}
+
+}  // namespace
+
+constinit const ByteTable FoldedSortWeightTable = fold(SortWeightTable);
 
 }  // namespace langfunc

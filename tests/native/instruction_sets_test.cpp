@@ -467,4 +467,82 @@ TEST(InstructionSets, ComparisonsOfEveryLengthAtEveryAlignment)
     }
 }
 
+// The comparison on every set, against the scalar one.
+void expect_same_comparison(DWORD flags, const char* a, int count_a, const char* b, int count_b, const char* what)
+{
+    auto compare = [&] { return CompareStringA(0x0427, flags, a, count_a, b, count_b); };
+    const int scalar = on(InstructionSet::Scalar, compare);
+    for (InstructionSet set : fast_sets())
+        ASSERT_EQ(on(set, compare), scalar) << "set " << int(set) << ", flags " << flags << ", " << what;
+}
+
+// Two strings that agree but for one byte: every byte value at every place
+// of the first steps, two blocks after them and a few bytes more, in the
+// second string or in both (the blocks test the first string's bytes for
+// the full steps), zero-terminated and with the count ending at the byte
+// or just before it.  The text
+// around it holds letters of both alphabets in both cases and single case
+// pairs, so that folding has work in every block.
+TEST(InstructionSets, ComparisonsWithEveryByteAtEveryPlace)
+{
+    constexpr int kLength = 4 + 2 * 16 + 3;
+    static const char pattern[] = "aBcD\xE0\xC1\xE2\xC3\xB8\xA8zZ\xFF\xDF\x9A\x8A";
+    std::string background(kLength, ' ');
+    for (int i = 0; i < kLength; ++i) background[i] = pattern[i % (sizeof pattern - 1)];
+    for (int c = 0; c < 256; ++c) {
+        for (int place = 0; place < kLength; ++place) {
+            for (bool both : {false, true}) {
+                std::string a = background, b = background;
+                b[place] = static_cast<char>(c);
+                if (both) a[place] = static_cast<char>(c);
+                for (DWORD flags : {0x0u, 0x1u, 0x1000u, 0x1001u}) {
+                    for (int count : {-1, place, place - 1}) {
+                        expect_same_comparison(flags, a.c_str(), count, b.c_str(), count, "one byte");
+                        if (HasFatalFailure())
+                            FAIL() << "byte " << c << " at " << place << (both ? " in both" : "") << ", count "
+                                   << count;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Strings that run across a page boundary into a readable page, from every
+// distance before it, agreeing up to a place and differing or ending there:
+// a block may not cross the boundary, so the steps there go byte by byte.
+TEST(InstructionSets, ComparisonsAcrossAPageBoundary)
+{
+    constexpr std::size_t kPage = 4096;
+    constexpr int kLength = 48;
+    std::vector<char> memory(5 * kPage);
+    auto boundary = [&](std::size_t page) {
+        const auto start = reinterpret_cast<std::uintptr_t>(memory.data());
+        return memory.data() + ((start + kPage - 1) / kPage * kPage - start) + page * kPage;
+    };
+    const auto text = random_text(kLength, 2024, true);
+    for (int before_a = 0; before_a <= 2 * 16 + 1; ++before_a) {
+        for (int before_b : {0, 1, 15, 16}) {
+            char* a = boundary(1) - before_a;
+            char* b = boundary(3) - before_b;
+            for (int place = 0; place < kLength; ++place) {
+                for (char change : {'\0', '-', 'a'}) {
+                    std::memcpy(a, text.data(), kLength);
+                    std::memcpy(b, text.data(), kLength);
+                    a[kLength] = b[kLength] = 0;
+                    b[place] = change;
+                    for (DWORD flags : {0x0u, 0x1u, 0x1000u, 0x1001u}) {
+                        for (int count : {-1, kLength}) {
+                            expect_same_comparison(flags, a, count, b, count, "across a page boundary");
+                            if (HasFatalFailure())
+                                FAIL() << before_a << " and " << before_b << " bytes before the boundary, change at "
+                                       << place << ", count " << count;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "collate/sort_weight_table.h"
 #include "expected_collation.h"
 
+using langfunc::FoldedSortWeightTable;
 using langfunc::SortWeightTable;
 using langfunc::UpperCaseTable;
 using tervik_test::kBytesByAscendingWeight;
@@ -42,6 +43,21 @@ TEST(SortWeightTable, EverySmallLetterWeighsOneLessThanItsCapital)
         EXPECT_EQ(SortWeightTable[small] + 1, SortWeightTable[capital]) << std::hex << c;
     }
     EXPECT_EQ(pairs, 73);
+}
+
+// The folded weights, derived from the pair list, are those of the
+// capitals; the skipped bytes keep weights of their own in both tables,
+// which the comparison tells them by.
+TEST(SortWeightTable, FoldedWeightsAreThoseOfTheCapitals)
+{
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<uint8_t>(c);
+        EXPECT_EQ(FoldedSortWeightTable[byte], SortWeightTable[UpperCaseTable[byte]]) << std::hex << c;
+        for (const auto* table : {&SortWeightTable, &FoldedSortWeightTable}) {
+            EXPECT_EQ((*table)[byte] == langfunc::kApostropheWeight, c == '\'') << std::hex << c;
+            EXPECT_EQ((*table)[byte] == langfunc::kHyphenMinusWeight, c == '-') << std::hex << c;
+        }
+    }
 }
 
 }  // namespace
