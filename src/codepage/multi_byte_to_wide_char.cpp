@@ -215,6 +215,12 @@ LANGFUNC_AVX2_INLINE void widen32(__m256i v, WCHAR* dst)
     store_units<kStream>(low_bytes, high_bytes, dst);
 }
 
+// The bytes of `v` from 0x80 up that are no letters (below 0xC0), as bit 7.
+LANGFUNC_AVX2_INLINE __m256i below_letters(__m256i v)
+{
+    return _mm256_andnot_si256(_mm256_slli_epi16(v, 1), v);
+}
+
 // 32 bytes at a time, by the rows the block needs: a block of ASCII, common
 // in runs, by unpacking alone; one whose other bytes are all letters
 // (0xC0..0xFF) through the four rows of the letters; any other through all
@@ -223,15 +229,33 @@ template <bool kStream>
 LANGFUNC_AVX2_INLINE void widen_block(const uint8_t* src, WCHAR* dst)
 {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    const unsigned from_0x80 = static_cast<unsigned>(_mm256_movemask_epi8(v));
-    const unsigned with_0x40 = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)));
     const __m256i ordered = in_unpacking_order(v);
-    if (from_0x80 == 0)
+    if (_mm256_movemask_epi8(v) == 0)
         store_units<kStream>(ordered, _mm256_setzero_si256(), dst);
-    else if ((from_0x80 & ~with_0x40) == 0)
+    else if (_mm256_movemask_epi8(below_letters(v)) == 0)
         widen32<4, 4, kStream>(ordered, dst);
     else
         widen32<0, 8, kStream>(ordered, dst);
+}
+
+// 64 bytes, two blocks, the way both of them allow, so that text with a
+// letter every few words, where a block of ASCII comes and goes at random,
+// takes the letters' rows throughout and the choice stays predicted.
+template <bool kStream>
+LANGFUNC_AVX2_INLINE void widen_pair(const uint8_t* src, WCHAR* dst)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) == 0) {
+        store_units<kStream>(in_unpacking_order(a), _mm256_setzero_si256(), dst);
+        store_units<kStream>(in_unpacking_order(b), _mm256_setzero_si256(), dst + 32);
+    } else if (_mm256_movemask_epi8(_mm256_or_si256(below_letters(a), below_letters(b))) == 0) {
+        widen32<4, 4, kStream>(in_unpacking_order(a), dst);
+        widen32<4, 4, kStream>(in_unpacking_order(b), dst + 32);
+    } else {
+        widen_block<kStream>(src, dst);
+        widen_block<kStream>(src + 32, dst + 32);
+    }
 }
 
 // From 32 units on: the last 32 again over units already stored; fewer
@@ -240,6 +264,7 @@ LANGFUNC_AVX2 void convert_ordinary(const uint8_t* src, WCHAR* dst, int n)
 {
     if (n < 32) return sse2::convert_ordinary(src, dst, n);
     int i = 0;
+    for (; n - i >= 64; i += 64) widen_pair<false>(src + i, dst + i);
     for (; n - i >= 32; i += 32) widen_block<false>(src + i, dst + i);
     if (i < n) widen_block<false>(src + n - 32, dst + n - 32);
 }
@@ -250,6 +275,7 @@ LANGFUNC_AVX2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int h
     if (n - head < 32) return convert_ordinary(src, dst, n);
     convert_ordinary(src, dst, head);
     int i = head;
+    for (; n - i >= 64; i += 64) widen_pair<true>(src + i, dst + i);
     for (; n - i >= 32; i += 32) widen_block<true>(src + i, dst + i);
     _mm256_zeroupper();  // the rest, fewer than 32 units, goes the SSE2 way
     convert_ordinary(src + i, dst + i, n - i);
