@@ -226,9 +226,8 @@ LANGFUNC_AVX2_INLINE __m256i below_letters(__m256i v)
 // (0xC0..0xFF) through the four rows of the letters; any other through all
 // eight.  Text in one language takes the same way block after block.
 template <bool kStream>
-LANGFUNC_AVX2_INLINE void widen_block(const uint8_t* src, WCHAR* dst)
+LANGFUNC_AVX2_INLINE void widen_block(__m256i v, WCHAR* dst)
 {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
     const __m256i ordered = in_unpacking_order(v);
     if (_mm256_movemask_epi8(v) == 0)
         store_units<kStream>(ordered, _mm256_setzero_si256(), dst);
@@ -238,14 +237,18 @@ LANGFUNC_AVX2_INLINE void widen_block(const uint8_t* src, WCHAR* dst)
         widen32<0, 8, kStream>(ordered, dst);
 }
 
+template <bool kStream>
+LANGFUNC_AVX2_INLINE void widen_block(const uint8_t* src, WCHAR* dst)
+{
+    widen_block<kStream>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)), dst);
+}
+
 // 64 bytes, two blocks, the way both of them allow, so that text with a
 // letter every few words, where a block of ASCII comes and goes at random,
 // takes the letters' rows throughout and the choice stays predicted.
 template <bool kStream>
-LANGFUNC_AVX2_INLINE void widen_pair(const uint8_t* src, WCHAR* dst)
+LANGFUNC_AVX2_INLINE void widen_pair(__m256i a, __m256i b, WCHAR* dst)
 {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
     if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) == 0) {
         store_units<kStream>(in_unpacking_order(a), _mm256_setzero_si256(), dst);
         store_units<kStream>(in_unpacking_order(b), _mm256_setzero_si256(), dst + 32);
@@ -253,9 +256,16 @@ LANGFUNC_AVX2_INLINE void widen_pair(const uint8_t* src, WCHAR* dst)
         widen32<4, 4, kStream>(in_unpacking_order(a), dst);
         widen32<4, 4, kStream>(in_unpacking_order(b), dst + 32);
     } else {
-        widen_block<kStream>(src, dst);
-        widen_block<kStream>(src + 32, dst + 32);
+        widen_block<kStream>(a, dst);
+        widen_block<kStream>(b, dst + 32);
     }
+}
+
+template <bool kStream>
+LANGFUNC_AVX2_INLINE void widen_pair(const uint8_t* src, WCHAR* dst)
+{
+    const auto* blocks = reinterpret_cast<const __m256i*>(src);
+    widen_pair<kStream>(_mm256_loadu_si256(blocks), _mm256_loadu_si256(blocks + 1), dst);
 }
 
 // From 32 units on: the last 32 again over units already stored; fewer
@@ -279,6 +289,74 @@ LANGFUNC_AVX2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int h
     for (; n - i >= 32; i += 32) widen_block<true>(src + i, dst + i);
     _mm256_zeroupper();  // the rest, fewer than 32 units, goes the SSE2 way
     convert_ordinary(src + i, dst + i, n - i);
+}
+
+// Zero-terminated: the blocks from unit `i` to `end` that lie in one page
+// and hold no zero, converted as they are read, so that the source is read
+// once and its zero sought on the way.  Returns where it stopped: at `end`,
+// fewer than 32 units before it, or at a block that holds the zero or
+// crosses into another page (which could not be mapped).
+template <bool kStream>
+LANGFUNC_AVX2_INLINE int widen_to_zero(const uint8_t* src, WCHAR* dst, int i, int end)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    for (; end - i >= 64 && langfunc::within_one_page(src + i, 64); i += 64) {
+        const auto* blocks = reinterpret_cast<const __m256i*>(src + i);
+        const __m256i a = _mm256_loadu_si256(blocks), b = _mm256_loadu_si256(blocks + 1);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), zero)) != 0) break;
+        widen_pair<kStream>(a, b, dst + i);
+    }
+    for (; end - i >= 32 && langfunc::within_one_page(src + i, 32); i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)) != 0) break;
+        widen_block<kStream>(v, dst + i);
+    }
+    return i;
+}
+
+// Up to `limit` units from `i`, sought the careful way and converted in the
+// ordinary way; returns the units converted, the zero's among them.
+LANGFUNC_AVX2 int convert_step(const uint8_t* src, WCHAR* dst, int i, int limit)
+{
+    _mm256_zeroupper();
+    const int n = langfunc::sse2::terminated_length(src + i, limit);
+    convert_ordinary(src + i, dst + i, n);
+    return n;
+}
+
+// A short source's zero is found at one look; a longer one is converted a
+// stretch at a time as above, each block, past one that holds the zero or
+// crosses a page, a careful step of 32.  Once the units converted pass the
+// streaming threshold, a step to the next line of the target, and from it
+// every stretch is streamed.  Returns the units stored.
+inline constexpr int kStretch = 4096;
+
+LANGFUNC_AVX2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+{
+    const int n = langfunc::sse2::short_terminated_length(src, capacity);
+    if (n != 0) {
+        convert_ordinary(src, dst, n);
+        return n;
+    }
+    int i = 0;
+    bool streaming = false;
+    for (;;) {
+        const int head = streaming ? -1 : streamed_head(dst + i, i);
+        if (head > 0) {
+            const int step = convert_step(src, dst, i, head < capacity - i ? head : capacity - i);
+            i += step;
+            if (src[i - 1] == 0 || i == capacity) break;
+        }
+        streaming = streaming || head >= 0;
+        const int end = capacity - i < kStretch ? capacity : i + kStretch;
+        i = streaming ? widen_to_zero<true>(src, dst, i, end) : widen_to_zero<false>(src, dst, i, end);
+        if (i == end && i < capacity) continue;
+        if (i == capacity) break;
+        i += convert_step(src, dst, i, end - i < 32 ? end - i : 32);
+        if (src[i - 1] == 0 || i == capacity) break;
+    }
+    if (streaming) langfunc::sse2::end_streaming();
+    return i;
 }
 
 struct Path {
@@ -332,7 +410,7 @@ void convert_counted(const uint8_t* src, WCHAR* dst, int n)
 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
     switch (langfunc::ActiveInstructionSet()) {
-    case langfunc::InstructionSet::Avx2: return convert_terminated_on<avx2::Path>(src, dst, capacity);
+    case langfunc::InstructionSet::Avx2: return avx2::convert_terminated(src, dst, capacity);
     case langfunc::InstructionSet::Sse2: return convert_terminated_on<sse2::Path>(src, dst, capacity);
     default: break;
     }

@@ -383,20 +383,18 @@ std::vector<uint8_t> text_of_runs(std::size_t length, unsigned seed)
 
 // Long targets are streamed, from a line of the target on, once source and
 // target together reach the threshold; the -1 form streams its pieces once
-// the units before them do.  Lengths on both sides of it, targets at a line,
-// 34 bytes past one and at an odd address, targets that end inside a block:
-// every set stores the scalar path's units, and none past the target.
+// the units before them do.  Lengths on both sides of it, a zero just before
+// and after the first streamed line, targets at a line, 34 bytes past one
+// and at an odd address, targets that end inside a block: every set stores
+// the scalar path's units, and none past the target.
 TEST(InstructionSets, LongTargetsAroundTheStreamingThreshold)
 {
     constexpr int kThreshold = static_cast<int>((langfunc::kStreamingFootprint + 2) / 3);  // a byte and a unit each
     constexpr int kPiece = 4096;
     constexpr int kFirstStreamedPiece = (kThreshold + kPiece - 1) / kPiece * kPiece;
     constexpr int kLongest = kFirstStreamedPiece + kPiece + 37;
-    const std::vector<uint8_t> text = [&] {
-        std::vector<uint8_t> t = text_of_runs(kLongest + 1, 2024);
-        t[kLongest] = 0;
-        return t;
-    }();
+    std::vector<uint8_t> text = text_of_runs(kLongest + 1, 2024);
+    text[kLongest] = 0;
     struct Case {
         int count;  // -1: zero-terminated, the zero after `length` bytes
         int length;
@@ -409,11 +407,15 @@ TEST(InstructionSets, LongTargetsAroundTheStreamingThreshold)
         {kThreshold + 101, kThreshold + 101, kThreshold + 96},
         {-1, kLongest, kLongest + 1},
         {-1, kLongest, kLongest - 3},
+        {-1, kFirstStreamedPiece + 5, kLongest + 1},  // the zero before the first streamed line
+        {-1, kFirstStreamedPiece + 1000, kLongest + 1},
     };
     // The target from a line on, with room for the widest offset and after.
     constexpr std::size_t kRoom = 2 * (kLongest + 1) + 128;
     std::vector<uint8_t> scalar(kRoom + 64), fast(kRoom + 64);
     for (const Case& c : cases) {
+        const uint8_t replaced = text[c.length];
+        if (c.count < 0) text[c.length] = 0;
         for (std::size_t offset : {0, 34, 1}) {
             auto convert = [&](std::vector<uint8_t>& memory) {
                 std::memset(memory.data(), kSentinel, memory.size());
@@ -430,9 +432,10 @@ TEST(InstructionSets, LongTargetsAroundTheStreamingThreshold)
                 ASSERT_EQ(result, expected) << "set " << int(set);
                 ASSERT_EQ(std::memcmp(fast_line, scalar_line, kRoom), 0)
                     << "set " << int(set) << ", count " << c.count << ", capacity " << c.capacity << ", offset "
-                    << offset;
+                    << offset << ", length " << c.length;
             }
         }
+        text[c.length] = replaced;
     }
 }
 
