@@ -293,11 +293,12 @@ LANGFUNC_AVX2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int h
 
 // Zero-terminated: the blocks from unit `i` to `end` that lie in one page
 // and hold no zero, converted as they are read, so that the source is read
-// once and its zero sought on the way.  Returns where it stopped: at `end`,
+// once and its zero sought on the way; the block that holds the zero may
+// reach past it, never past its page.  Returns where it stopped: at `end`,
 // fewer than 32 units before it, or at a block that holds the zero or
 // crosses into another page (which could not be mapped).
 template <bool kStream>
-LANGFUNC_AVX2_INLINE int widen_to_zero(const uint8_t* src, WCHAR* dst, int i, int end)
+LANGFUNC_AVX2_INLINE LANGFUNC_READS_WHOLE_BLOCKS int widen_to_zero(const uint8_t* src, WCHAR* dst, int i, int end)
 {
     const __m256i zero = _mm256_setzero_si256();
     for (; end - i >= 64 && langfunc::within_one_page(src + i, 64); i += 64) {
@@ -331,7 +332,7 @@ LANGFUNC_AVX2 int convert_step(const uint8_t* src, WCHAR* dst, int i, int limit)
 // every stretch is streamed.  Returns the units stored.
 inline constexpr int kStretch = 4096;
 
-LANGFUNC_AVX2 int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int convert_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
     const int n = langfunc::sse2::short_terminated_length(src, capacity);
     if (n != 0) {
