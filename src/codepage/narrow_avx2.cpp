@@ -1,7 +1,8 @@
-// WideCharToMultiByte with AVX2: 32 units a block.  A block of units below
-// 0x80 is packed; one of units below 0x180 is looked up in the rows of
-// low_unit_rows.h by VPSHUFB; any other goes through the index, a load for
-// each unit.  Each block's zeros are settled before its one store.
+// WideCharToMultiByte with AVX2: 32 units a block.  A run of 64 units below
+// 0x80 is packed; any other block is looked up in the rows of
+// low_unit_rows.h by VPSHUFB, and its lanes that came out 0 (units from
+// 0x180 on, units without a byte) through the index, a load for each.  Each
+// block is settled before its one store.
 #include "narrow_avx2.h"
 
 #include <immintrin.h>
@@ -9,7 +10,6 @@
 #include "../module/instruction_set.h"
 #include "../module/streaming.h"
 #include "low_unit_rows.h"
-#include "unit_entries.h"
 
 namespace langfunc::avx2 {
 namespace {
@@ -27,23 +27,29 @@ LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index)
     for (int k = 0; k < 8; ++k) {
         const __m256i row = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.rows[k]));
         entries = _mm256_xor_si256(entries, _mm256_shuffle_epi8(row, index));
+        // Kept a chain: regrouped as a tree, the XORs hold more values than
+        // the eight vector registers of the 32-bit build.
+        __asm__(""
+                : "+x"(entries));
         index = _mm256_subs_epi8(index, row_step);
     }
     return entries;
 }
 
-// The entries of 32 units below 0x180, in the lane order of a pack of
-// `first` and `second`.  Below 0x80 a unit is its own byte; the Latin
-// Extended-A rows are indexed by the unit less 0x100, negative for the
-// units below; the Latin-1 rows by the unit's packed byte less 0x80, which
-// is negative below 0x80 and 0x7F from 0x100 on, the place of U+00FF, which
-// has no byte and so adds nothing.  The Latin-1 rows are only looked up when
-// a unit lies in them.
-static_assert(IndexEntryOf(0x00FF) == 0, "units from 0x100 on meet the Latin-1 rows at U+00FF");
+// The entries of 32 units, in the lane order of a pack of `first` and
+// `second`; 0 for every unit from 0x180 on, which the rows do not hold.
+// Below 0x80 a unit is its own byte; the Latin Extended-A rows are indexed
+// by the unit less 0x100, with signed saturation: negative below 0x100, and
+// 0x7F, the place of U+017F, from 0x17F to 0x80FF.  The Latin-1 rows are
+// indexed by the unit's packed byte less 0x80: negative below 0x80, and 0x7F,
+// the place of U+00FF, from 0x100 to 0x7FFF; units from 0x8000 on pack to
+// 0, as U+0000 does.  U+00FF and U+017F have no byte, so their places add
+// nothing.  The Latin-1 rows are only looked up when a unit lies in them.
+static_assert(IndexEntryOf(0x00FF) == 0 && IndexEntryOf(0x017F) == 0, "the rows' last places hold no byte");
 LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second)
 {
     const __m256i extended_a = _mm256_set1_epi16(static_cast<short>(kExtendedAUnits));
-    const __m256i low = _mm256_packus_epi16(first, second);  // 0xFF for a unit from 0x100 on
+    const __m256i low = _mm256_packus_epi16(first, second);
     const __m256i extended_index =
         _mm256_packs_epi16(_mm256_sub_epi16(first, extended_a), _mm256_sub_epi16(second, extended_a));
     __m256i entries = look_up_rows(kExtendedARows, extended_index);
@@ -56,20 +62,30 @@ LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second)
     return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
 }
 
-// An entry 0 is U+0000's byte or a unit without one; the unit tells which.
-// `zeros` has bit j set for each entry 0 of `bytes`, at least one.
+// A lane 0 of the rows is U+0000's byte, a unit without one, or a unit from
+// 0x180 on, which the rows do not hold; the index tells which.  `zeros` has
+// bit j set for each 0 of `bytes`, at least one.  The zero that ends a -1
+// source changes nothing, and the block goes on without a round trip
+// through memory.
 LANGFUNC_AVX2_INLINE __m256i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m256i bytes, unsigned zeros,
                                           uint8_t default_byte, bool& missed)
 {
     alignas(32) uint8_t settled[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(settled), bytes);
+    bool changed = false;
     for (; zeros != 0; zeros &= zeros - 1) {
         const int at = __builtin_ctz(zeros);
         if (src[at] == lookup.table[0]) continue;
-        settled[at] = default_byte;
-        missed = true;
+        if (!changed) _mm256_store_si256(reinterpret_cast<__m256i*>(settled), bytes);
+        changed = true;
+        const int k = ByteOfUnit(lookup, src[at]);
+        if (__builtin_expect(k >= 0, 1)) {
+            settled[at] = static_cast<uint8_t>(k);
+        } else {
+            settled[at] = default_byte;
+            missed = true;
+        }
     }
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(settled));
+    return changed ? _mm256_load_si256(reinterpret_cast<const __m256i*>(settled)) : bytes;
 }
 
 // The units of a block of `kUnits` (32, 16 or 8) at `src`, in the vectors
@@ -88,19 +104,6 @@ LANGFUNC_AVX2_INLINE void load_block(const WCHAR* src, __m256i& first, __m256i& 
     }
 }
 
-// The index's entries of the block's units, in order, a load for each.
-template <int kUnits>
-LANGFUNC_AVX2_INLINE __m256i indexed_block(const ReverseLookup& lookup, const WCHAR* src)
-{
-    if constexpr (kUnits == 32)
-        return _mm256_setr_m128i(sse2::entries_of_16(lookup.candidate, src),
-                                 sse2::entries_of_16(lookup.candidate, src + 16));
-    if constexpr (kUnits == 16) return _mm256_castsi128_si256(sse2::entries_of_16(lookup.candidate, src));
-    const __m128i low = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src)));
-    const __m128i high = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src + 4)));
-    return _mm256_castsi128_si256(_mm_unpacklo_epi32(low, high));
-}
-
 // The bytes of the block of `kUnits` units at `src`, in order from the
 // lowest byte, without a choice by ASCII, which in text with letters beyond
 // it every few words would be mispredicted too often.
@@ -110,14 +113,7 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const W
 {
     __m256i first, second;
     load_block<kUnits>(src, first, second);
-    const __m256i last_row_unit = _mm256_set1_epi16(static_cast<short>(kEndOfRowUnits - 1));
-    const __m256i beyond =
-        _mm256_or_si256(_mm256_subs_epu16(first, last_row_unit), _mm256_subs_epu16(second, last_row_unit));
-    __m256i bytes;
-    if (__builtin_expect(_mm256_testz_si256(beyond, beyond), 1))
-        bytes = _mm256_permute4x64_epi64(entries_of_low_units(first, second), 0xD8);
-    else
-        bytes = indexed_block<kUnits>(lookup, src);
+    __m256i bytes = _mm256_permute4x64_epi64(entries_of_low_units(first, second), 0xD8);
     constexpr unsigned kLanes = kUnits == 32 ? ~0u : (1u << kUnits) - 1;
     const unsigned zeros =
         static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()))) & kLanes;

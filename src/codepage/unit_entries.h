@@ -1,5 +1,5 @@
 // The reverse index's entries of many code units at once, in the vector
-// registers, for the SSE2 and AVX2 loops of WideCharToMultiByte.
+// registers, for the SSE2 loops of WideCharToMultiByte.
 #ifndef LANGFUNC_UNIT_ENTRIES_H
 #define LANGFUNC_UNIT_ENTRIES_H
 
