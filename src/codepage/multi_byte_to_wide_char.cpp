@@ -147,19 +147,23 @@ struct Path {
 
 namespace avx2 {
 
-// The upper half of the code page as two planes of 128 bytes, the low and
-// the high byte of each code unit, read by VPSHUFB one row of 16 at a time.
+// The upper half of the code page as two planes, the low and the high byte
+// of each code unit, in 8 rows of 16, read by VPSHUFB one row at a time.
+// Each row is held twice, once for each 128-bit lane, so that it comes to
+// a register by one load.
 struct Planes {
-    alignas(16) uint8_t low[128];
-    alignas(16) uint8_t high[128];
+    alignas(32) uint8_t low[8][32];
+    alignas(32) uint8_t high[8][32];
 };
 
 constexpr Planes split_upper_half()
 {
     Planes planes{};
     for (int k = 0; k < 128; ++k) {
-        planes.low[k] = static_cast<uint8_t>(CodePageTable[0x80 + k] & 0xFF);
-        planes.high[k] = static_cast<uint8_t>(CodePageTable[0x80 + k] >> 8);
+        for (int lane = 0; lane < 32; lane += 16) {
+            planes.low[k / 16][lane + k % 16] = static_cast<uint8_t>(CodePageTable[0x80 + k] & 0xFF);
+            planes.high[k / 16][lane + k % 16] = static_cast<uint8_t>(CodePageTable[0x80 + k] >> 8);
+        }
     }
     return planes;
 }
@@ -170,11 +174,11 @@ inline constexpr Planes kPlanes = split_upper_half();
 // (`low`) within kRows rows from kFirstRow; bits 4..6 choose the row, in a
 // tree of blends on each bit.
 template <int kFirstRow, int kRows>
-LANGFUNC_AVX2_INLINE __m256i look_up(const uint8_t* plane, __m256i low, __m256i v)
+LANGFUNC_AVX2_INLINE __m256i look_up(const uint8_t (*plane)[32], __m256i low, __m256i v)
 {
     if constexpr (kRows == 1) {
-        const auto* row = reinterpret_cast<const __m128i*>(plane + 16 * kFirstRow);
-        return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_load_si128(row)), low);
+        const auto* row = reinterpret_cast<const __m256i*>(plane[kFirstRow]);
+        return _mm256_shuffle_epi8(_mm256_load_si256(row), low);
     } else {
         constexpr int kHalf = kRows / 2;
         constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5
