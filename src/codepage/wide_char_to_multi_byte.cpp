@@ -76,9 +76,7 @@ LANGFUNC_SSE2 inline bool all_ascii(__m128i units)
 
 // Units below 0x80 are their own bytes: 64 at a time in the vector
 // registers when all are, which keeps the choice rare enough to be predicted.
-// Returns false, storing nothing, when any unit is not.  Streamed only to a
-// target aligned to 16.
-template <bool kStream = false>
+// Returns false, storing nothing, when any unit is not.
 LANGFUNC_SSE2 inline bool pack_ascii(const WCHAR* src, uint8_t* dst)
 {
     const auto* blocks = reinterpret_cast<const __m128i*>(src);
@@ -87,7 +85,7 @@ LANGFUNC_SSE2 inline bool pack_ascii(const WCHAR* src, uint8_t* dst)
     if (!all_ascii(any)) return false;
     for (int j = 0; j < 4; ++j) {
         const __m128i packed = _mm_packus_epi16(_mm_loadu_si128(blocks + 2 * j), _mm_loadu_si128(blocks + 2 * j + 1));
-        langfunc::sse2::store16<kStream>(dst + 16 * j, packed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * j), packed);
     }
     return true;
 }
@@ -111,7 +109,6 @@ using langfunc::sse2::settle_zeros;
 // entries built in the vector registers, their zeros found at once and
 // settled, then one store, so that the target is written only once.
 // Returns whether the default byte was stored.
-template <bool kStream>
 LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
                                                            uint8_t default_byte)
 {
@@ -121,7 +118,7 @@ LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& 
         __m128i bytes = entries_of_16(lookup.candidate, src + i);
         const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
         if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src + i, bytes, zeros, default_byte, missed);
-        langfunc::sse2::store16<kStream>(dst + i, bytes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
     }
     return missed;
 }
@@ -180,43 +177,37 @@ LANGFUNC_SSE2 bool convert_short(const ReverseLookup& lookup, const WCHAR* src, 
 // for the attempt.  Returns the units converted, all but the last few that
 // fill no block of 16.  Advanced by what is left, so that a count near
 // INT_MAX cannot overflow.
-template <bool kStream>
 LANGFUNC_SSE2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
                                   uint8_t default_byte, bool& missed)
 {
     int i = 0;
     while (n - i >= kRun) {
         fetch_ahead(src + i, n - i);
-        if (pack_ascii<kStream>(src + i, dst + i)) {
+        if (pack_ascii(src + i, dst + i)) {
             i += kRun;
             continue;
         }
         const int units = n - i < kChunk ? (n - i) & ~15 : kChunk;
-        missed |= lookup_blocks<kStream>(lookup, src + i, dst + i, units, default_byte);
+        missed |= lookup_blocks(lookup, src + i, dst + i, units, default_byte);
         i += units;
     }
     const int blocks = (n - i) & ~15;
-    missed |= lookup_blocks<kStream>(lookup, src + i, dst + i, blocks, default_byte);
+    missed |= lookup_blocks(lookup, src + i, dst + i, blocks, default_byte);
     return i + blocks;
 }
 
 // At least 64 units through the index: unit by unit up to a 16-byte boundary
-// of the target, then whole blocks, streamed when `stream` (the target is too long to stay
-// in the caches), and the rest unit by unit.  Returns whether the default
-// byte was stored.
-LANGFUNC_SSE2 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
-                                bool stream)
+// of the target, then whole blocks, and the rest unit by unit.  Returns
+// whether the default byte was stored.  The stores are never streamed:
+// this loop is bound by its lookups, and its 16-byte streamed stores,
+// apart in time, measured slower than ordinary ones even on long targets.
+LANGFUNC_SSE2 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
     Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     int i = static_cast<int>(langfunc::bytes_to_alignment(dst, 16));
     convert_by_search(src, dst, i, encoder);
     bool missed = false;
-    if (stream) {
-        i += convert_aligned<true>(lookup, src + i, dst + i, n - i, default_byte, missed);
-        langfunc::sse2::end_streaming();
-    } else {
-        i += convert_aligned<false>(lookup, src + i, dst + i, n - i, default_byte, missed);
-    }
+    i += convert_aligned(lookup, src + i, dst + i, n - i, default_byte, missed);
     convert_by_search(src + i, dst + i, n - i, encoder);
     return missed || encoder.used_default();
 }
@@ -239,15 +230,14 @@ bool convert_few(langfunc::InstructionSet set, const ReverseLookup& lookup, cons
     return sse2::convert_short(lookup, src, dst, n, default_byte);
 }
 
-// Longer sources, and all on the scalar set, meeting memory as `memory`
-// says (the SSE2 loop asks for no more than its own units ahead).  Kept
-// apart, so that a short call builds no `memory`.
+// Longer sources, and all on the scalar set; the AVX2 loop meets memory as
+// `memory` says.  Kept apart, so that a short call builds no `memory`.
 __attribute__((noinline)) bool convert_many(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src,
                                             uint8_t* dst, int n, uint8_t default_byte, langfunc::avx2::MemoryUse memory)
 {
     using langfunc::InstructionSet;
     if (set == InstructionSet::Avx2) return langfunc::avx2::convert_long(lookup, src, dst, n, default_byte, memory);
-    if (set == InstructionSet::Sse2) return sse2::convert_long(lookup, src, dst, n, default_byte, memory.stream);
+    if (set == InstructionSet::Sse2) return sse2::convert_long(lookup, src, dst, n, default_byte);
     Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     convert_by_search(src, dst, n, encoder);
     return encoder.used_default();
@@ -273,18 +263,6 @@ langfunc::avx2::MemoryUse counted_memory_use(int n)
     return {worth_streaming(n), kLineAhead, n};
 }
 
-// A piece of a zero-terminated source at `at`: a piece that did not end the
-// source asks for the next one, a piece ahead, so that the next search finds
-// it in the cache while this piece is converted; streamed once the units so
-// far and their target are too long for the caches.
-langfunc::avx2::MemoryUse piece_memory_use(const WCHAR* src, int at, int n, int capacity)
-{
-    constexpr int kPiece = langfunc::sse2::kPiece;
-    const bool last = src[at + n - 1] == 0 || capacity - at - n == 0;
-    const int next = last ? 0 : (capacity - at - n < kPiece ? capacity - at - n : kPiece);
-    return {worth_streaming(at + n), kPiece, n + next};
-}
-
 namespace sse2 {
 
 // A short source's zero is found at one look, a long one's a piece at a
@@ -295,8 +273,7 @@ LANGFUNC_SSE2 int convert_terminated(langfunc::InstructionSet set, const Reverse
 {
     missed = false;
     return langfunc::sse2::convert_terminated_in_pieces(reinterpret_cast<const uint16_t*>(src), capacity, [&](int at, int n) {
-        missed |= convert_indexed(set, lookup, src + at, dst + at, n, default_byte,
-                                  [&](int) { return piece_memory_use(src, at, n, capacity); });
+        missed |= convert_indexed(set, lookup, src + at, dst + at, n, default_byte, counted_memory_use);
     });
 }
 
