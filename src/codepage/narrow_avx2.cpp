@@ -1,8 +1,8 @@
 // WideCharToMultiByte with AVX2: 32 units a block.  A run of 64 units below
 // 0x80 is packed; any other block is looked up in the rows of
-// low_unit_rows.h by VPSHUFB, and its lanes that came out 0 (units from
-// 0x180 on, units without a byte) through the index, a load for each.  Each
-// block is settled before its one store.
+// low_unit_rows.h by VPSHUFB, and a block with a unit that came out 0 there
+// (a unit from 0x180 on, or one without a byte) through the index, a load
+// for each.  Each block is settled before its one store.
 #include "narrow_avx2.h"
 
 #include <immintrin.h>
@@ -10,6 +10,7 @@
 #include "../module/instruction_set.h"
 #include "../module/streaming.h"
 #include "low_unit_rows.h"
+#include "unit_entries.h"
 
 namespace langfunc::avx2 {
 namespace {
@@ -37,19 +38,18 @@ LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index)
 }
 
 // The entries of 32 units, in the lane order of a pack of `first` and
-// `second`; 0 for every unit from 0x180 on, which the rows do not hold.
-// Below 0x80 a unit is its own byte; the Latin Extended-A rows are indexed
-// by the unit less 0x100, with signed saturation: negative below 0x100, and
-// 0x7F, the place of U+017F, from 0x17F to 0x80FF.  The Latin-1 rows are
-// indexed by the unit's packed byte less 0x80: negative below 0x80, and 0x7F,
-// the place of U+00FF, from 0x100 to 0x7FFF; units from 0x8000 on pack to
-// 0, as U+0000 does.  U+00FF and U+017F have no byte, so their places add
-// nothing.  The Latin-1 rows are only looked up when a unit lies in them.
+// `second`, whose bytes `low` holds, up to 0xFF; 0 for every unit from 0x180
+// on, which the rows do not hold.  Below 0x80 a unit is its own byte; the
+// Latin Extended-A rows are indexed by the unit less 0x100, with signed
+// saturation: negative below 0x100, and 0x7F, the place of U+017F, from
+// 0x17F to 0x80FF.  The Latin-1 rows are indexed by the low byte less 0x80:
+// negative below 0x80, and 0x7F, the place of U+00FF, from 0xFF on.  U+00FF
+// and U+017F have no byte, so their places add nothing.  The Latin-1 rows
+// are only looked up when a unit may lie in them.
 static_assert(IndexEntryOf(0x00FF) == 0 && IndexEntryOf(0x017F) == 0, "the rows' last places hold no byte");
-LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second)
+LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second, __m256i low)
 {
     const __m256i extended_a = _mm256_set1_epi16(static_cast<short>(kExtendedAUnits));
-    const __m256i low = _mm256_packus_epi16(first, second);
     const __m256i extended_index =
         _mm256_packs_epi16(_mm256_sub_epi16(first, extended_a), _mm256_sub_epi16(second, extended_a));
     __m256i entries = look_up_rows(kExtendedARows, extended_index);
@@ -62,30 +62,35 @@ LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second)
     return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
 }
 
-// A lane 0 of the rows is U+0000's byte, a unit without one, or a unit from
-// 0x180 on, which the rows do not hold; the index tells which.  `zeros` has
-// bit j set for each 0 of `bytes`, at least one.  The zero that ends a -1
-// source changes nothing, and the block goes on without a round trip
-// through memory.
-LANGFUNC_AVX2_INLINE __m256i settle_zeros(const ReverseLookup& lookup, const WCHAR* src, __m256i bytes, unsigned zeros,
-                                          uint8_t default_byte, bool& missed)
+// The index's entries of the block's units, in order, a load for each.
+template <int kUnits>
+LANGFUNC_AVX2_INLINE __m256i indexed_block(const ReverseLookup& lookup, const WCHAR* src)
 {
-    alignas(32) uint8_t settled[32];
-    bool changed = false;
-    for (; zeros != 0; zeros &= zeros - 1) {
-        const int at = __builtin_ctz(zeros);
-        if (src[at] == lookup.table[0]) continue;
-        if (!changed) _mm256_store_si256(reinterpret_cast<__m256i*>(settled), bytes);
-        changed = true;
-        const int k = ByteOfUnit(lookup, src[at]);
-        if (__builtin_expect(k >= 0, 1)) {
-            settled[at] = static_cast<uint8_t>(k);
-        } else {
-            settled[at] = default_byte;
-            missed = true;
-        }
-    }
-    return changed ? _mm256_load_si256(reinterpret_cast<const __m256i*>(settled)) : bytes;
+    if constexpr (kUnits == 32)
+        return _mm256_setr_m128i(sse2::entries_of_16(lookup.candidate, src),
+                                 sse2::entries_of_16(lookup.candidate, src + 16));
+    if constexpr (kUnits == 16) return _mm256_castsi128_si256(sse2::entries_of_16(lookup.candidate, src));
+    const __m128i low = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src)));
+    const __m128i high = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src + 4)));
+    return _mm256_castsi128_si256(_mm_unpacklo_epi32(low, high));
+}
+
+// The bytes of a block with a unit the rows do not map, in order, through
+// the index; an entry 0 of a unit other than U+0000 (a unit without a byte)
+// takes the default byte.  `first` and `second` are the block's units.
+template <int kUnits>
+LANGFUNC_AVX2_INLINE __m256i indexed_bytes(const ReverseLookup& lookup, const WCHAR* src, __m256i first, __m256i second,
+                                           uint8_t default_byte, bool& missed)
+{
+    constexpr unsigned kLanes = kUnits == 32 ? ~0u : (1u << kUnits) - 1;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bytes = indexed_block<kUnits>(lookup, src);
+    const __m256i zero_units = _mm256_permute4x64_epi64(
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(first, zero), _mm256_cmpeq_epi16(second, zero)), 0xD8);
+    const __m256i without_byte = _mm256_andnot_si256(zero_units, _mm256_cmpeq_epi8(bytes, zero));
+    if ((static_cast<unsigned>(_mm256_movemask_epi8(without_byte)) & kLanes) == 0) return bytes;
+    missed = true;
+    return _mm256_blendv_epi8(bytes, _mm256_set1_epi8(static_cast<char>(default_byte)), without_byte);
 }
 
 // The units of a block of `kUnits` (32, 16 or 8) at `src`, in the vectors
@@ -106,19 +111,22 @@ LANGFUNC_AVX2_INLINE void load_block(const WCHAR* src, __m256i& first, __m256i& 
 
 // The bytes of the block of `kUnits` units at `src`, in order from the
 // lowest byte, without a choice by ASCII, which in text with letters beyond
-// it every few words would be mispredicted too often.
+// it every few words would be mispredicted too often.  Through the rows,
+// and through the index when a unit other than U+0000 came out 0 there (a
+// unit from 0x180 on, or one without a byte).
 template <int kUnits>
 LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
                                             bool& missed)
 {
     __m256i first, second;
     load_block<kUnits>(src, first, second);
-    __m256i bytes = _mm256_permute4x64_epi64(entries_of_low_units(first, second), 0xD8);
-    constexpr unsigned kLanes = kUnits == 32 ? ~0u : (1u << kUnits) - 1;
-    const unsigned zeros =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()))) & kLanes;
-    if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, missed);
-    return bytes;
+    const __m256i up_to_ff = _mm256_set1_epi16(0xFF);
+    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, up_to_ff), _mm256_min_epu16(second, up_to_ff));
+    const __m256i entries = entries_of_low_units(first, second, low);
+    const __m256i zero = _mm256_setzero_si256();
+    if (__builtin_expect(_mm256_testc_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(entries, zero)), 1))
+        return _mm256_permute4x64_epi64(entries, 0xD8);
+    return indexed_bytes<kUnits>(lookup, src, first, second, default_byte, missed);
 }
 
 LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,

@@ -1,5 +1,5 @@
 // The reverse index's entries of many code units at once, in the vector
-// registers, for the SSE2 loops of WideCharToMultiByte.
+// registers, for the SSE2 and AVX2 loops of WideCharToMultiByte.
 #ifndef LANGFUNC_UNIT_ENTRIES_H
 #define LANGFUNC_UNIT_ENTRIES_H
 
@@ -23,7 +23,7 @@ union Entries {
 // units are read two to a 32-bit load, the first in its low half.  In this
 // order few values are live while the entries are looked up, so that the
 // eight 32-bit registers hold them all.
-LANGFUNC_SSE2 inline uint32_t entries_of_4(const uint8_t* candidate, const WCHAR* src)
+LANGFUNC_SSE2 inline __attribute__((always_inline)) uint32_t entries_of_4(const uint8_t* candidate, const WCHAR* src)
 {
     uint32_t first, second;
     __builtin_memcpy(&first, src, sizeof first);
@@ -37,7 +37,7 @@ LANGFUNC_SSE2 inline uint32_t entries_of_4(const uint8_t* candidate, const WCHAR
 }
 
 // The entries of 16 units in one vector, in the order of the units.
-LANGFUNC_SSE2 inline __m128i entries_of_16(const uint8_t* candidate, const WCHAR* src)
+LANGFUNC_SSE2 inline __attribute__((always_inline)) __m128i entries_of_16(const uint8_t* candidate, const WCHAR* src)
 {
     const __m128i first = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src)));
     const __m128i second = _mm_cvtsi32_si128(static_cast<int>(entries_of_4(candidate, src + 4)));
