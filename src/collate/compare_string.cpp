@@ -328,42 +328,29 @@ __attribute__((noinline)) int compare_counted(DWORD flags, LPCSTR string1, int c
 }
 
 // The first plain steps of two zero-terminated strings, made at the entry
-// byte by byte on every CPU: most comparisons in a sort are decided within
-// them, and a block would read bytes (and cache lines) that they never need
-// and give its answer later.  They look at weights only: the zero byte alone
-// weighs 0, and the skipped bytes have weights of their own, under case
-// folding too.  Returns the result, or 0 with both cursors moved to where
-// the comparison goes on.
+// byte by byte on every CPU, with the word sort flag read as it comes: most
+// comparisons in a sort are decided within them, and a block would read
+// bytes (and cache lines) that they never need and give its answer later.
+// Returns the result, or 0 with both cursors moved to where the comparison
+// goes on.
 constexpr int kFirstSteps = 4;
-
-// The two weights are neighbours, the higher one first in the test because
-// most weights lie above it.
-static_assert(langfunc::kHyphenMinusWeight == langfunc::kApostropheWeight + 1);
-bool is_skipped_weight(int w) { return w <= langfunc::kHyphenMinusWeight && w >= langfunc::kApostropheWeight; }
 
 template <bool kFold>
 int first_steps(bool word_sort, const Byte*& a, const Byte*& b)
 {
-    const auto& weights = kFold ? langfunc::FoldedSortWeightTable : langfunc::SortWeightTable;
-#pragma GCC unroll 4
-    for (int step = 0; step != kFirstSteps; ++step) {
-        const int wa = weights[a[step]], wb = weights[b[step]];
-        if (wa != wb) {
-            if (word_sort && (is_skipped_weight(wa) || is_skipped_weight(wb))) {
-                a += step;
-                b += step;
-                return 0;
-            }
-            return wa < wb ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+    int step = 0;
+#pragma GCC unroll kFirstSteps
+    for (; step != kFirstSteps; ++step) {
+        const Byte ca = a[step], cb = b[step];
+        const int ka = key<kFold>(ca), kb = key<kFold>(cb);
+        if (ka != kb) {
+            if (word_sort && (is_skipped(ca) || is_skipped(cb))) break;
+            return weight_of_key<kFold>(ka) < weight_of_key<kFold>(kb) ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
         }
-        if (wa <= langfunc::kHyphenMinusWeight && (wa == 0 || (word_sort && is_skipped_weight(wa)))) {
-            a += step;
-            b += step;
-            return 0;
-        }
+        if (ca <= kHyphenMinus && (ca == 0 || (word_sort && is_skipped(ca)))) break;
     }
-    a += kFirstSteps;
-    b += kFirstSteps;
+    a += step;
+    b += step;
     return 0;
 }
 

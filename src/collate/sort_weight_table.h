@@ -13,11 +13,6 @@ namespace langfunc {
 // capital.  Only the zero byte weighs 0.
 extern const ByteTable SortWeightTable;
 
-// The weights of the two bytes that word sort skips, apostrophe and
-// hyphen-minus; no other byte has them, with or without case folding.
-inline constexpr uint8_t kApostropheWeight = 0x1D;
-inline constexpr uint8_t kHyphenMinusWeight = 0x1E;
-
 // SortWeightTable of UpperCaseTable, in one lookup: the weights under case
 // folding.  Two bytes have the same entry exactly when they have the same
 // capital, so the entry serves as the key of the folded comparison too.

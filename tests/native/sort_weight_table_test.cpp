@@ -46,17 +46,12 @@ TEST(SortWeightTable, EverySmallLetterWeighsOneLessThanItsCapital)
 }
 
 // The folded weights, derived from the pair list, are those of the
-// capitals; the skipped bytes keep weights of their own in both tables,
-// which the comparison tells them by.
+// capitals.
 TEST(SortWeightTable, FoldedWeightsAreThoseOfTheCapitals)
 {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<uint8_t>(c);
         EXPECT_EQ(FoldedSortWeightTable[byte], SortWeightTable[UpperCaseTable[byte]]) << std::hex << c;
-        for (const auto* table : {&SortWeightTable, &FoldedSortWeightTable}) {
-            EXPECT_EQ((*table)[byte] == langfunc::kApostropheWeight, c == '\'') << std::hex << c;
-            EXPECT_EQ((*table)[byte] == langfunc::kHyphenMinusWeight, c == '-') << std::hex << c;
-        }
     }
 }
 
