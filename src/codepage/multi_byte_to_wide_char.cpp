@@ -148,45 +148,67 @@ struct Path {
 namespace avx2 {
 
 // The upper half of the code page as two planes, the low and the high byte
-// of each code unit, in 8 rows of 16, read by VPSHUFB one row at a time.
-// Each row is held twice, once for each 128-bit lane, so that it comes to
-// a register by one load.
-struct Planes {
-    alignas(32) uint8_t low[8][32];
-    alignas(32) uint8_t high[8][32];
+// of each code unit, in 8 rows of 16, each row held as a step: XORed with
+// the row before it, so that the XOR of the steps up to a row is that row.
+// The letters' rows (0xC0 up) start at row 4 itself.  Each is held twice,
+// once for each 128-bit lane, so that it comes to a register by one load.
+struct PlaneRows {
+    alignas(32) uint8_t steps[8][32];
+    alignas(32) uint8_t letters[32];
 };
 
-constexpr Planes split_upper_half()
+struct Planes {
+    PlaneRows low, high;
+};
+
+constexpr uint8_t plane_byte(int shift, int row, int k)
 {
-    Planes planes{};
-    for (int k = 0; k < 128; ++k) {
-        for (int lane = 0; lane < 32; lane += 16) {
-            planes.low[k / 16][lane + k % 16] = static_cast<uint8_t>(CodePageTable[0x80 + k] & 0xFF);
-            planes.high[k / 16][lane + k % 16] = static_cast<uint8_t>(CodePageTable[0x80 + k] >> 8);
-        }
-    }
-    return planes;
+    return row < 0 ? 0 : static_cast<uint8_t>(CodePageTable[0x80 + 16 * row + k] >> shift);
 }
 
-inline constexpr Planes kPlanes = split_upper_half();
-
-// The plane's byte for each byte of `v` from 0x80 up, by its low four bits
-// (`low`) within kRows rows from kFirstRow; bits 4..6 choose the row, in a
-// tree of blends on each bit.
-template <int kFirstRow, int kRows>
-LANGFUNC_AVX2_INLINE __m256i look_up(const uint8_t (*plane)[32], __m256i low, __m256i v)
+constexpr PlaneRows plane_rows(int shift)
 {
-    if constexpr (kRows == 1) {
-        const auto* row = reinterpret_cast<const __m256i*>(plane[kFirstRow]);
-        return _mm256_shuffle_epi8(_mm256_load_si256(row), low);
-    } else {
-        constexpr int kHalf = kRows / 2;
-        constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5
-                                                         : 6;
-        const __m256i first = look_up<kFirstRow, kHalf>(plane, low, v);
-        const __m256i second = look_up<kFirstRow + kHalf, kHalf>(plane, low, v);
-        return _mm256_blendv_epi8(first, second, _mm256_slli_epi16(v, 7 - kBit));
+    PlaneRows plane{};
+    for (int lane = 0; lane < 32; lane += 16) {
+        for (int k = 0; k < 16; ++k) {
+            for (int row = 0; row < 8; ++row)
+                plane.steps[row][lane + k] = plane_byte(shift, row, k) ^ plane_byte(shift, row - 1, k);
+            plane.letters[lane + k] = plane_byte(shift, 4, k);
+        }
     }
+    return plane;
+}
+
+inline constexpr Planes kPlanes = {plane_rows(0), plane_rows(8)};
+
+LANGFUNC_AVX2_INLINE __m256i row(const uint8_t* bytes)
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// Both planes' bytes of the lanes of `index`, from row kFirstRow: a lane
+// whose index is i (0 up) gets the bytes of entry i from that row on, a
+// negative lane 0.  The index steps down by 16 a row, with signed
+// saturation, so that a lane drops out (turns negative) after its own row,
+// and a negative one stays out.
+struct PlaneBytes {
+    __m256i low, high;
+};
+
+template <int kFirstRow>
+LANGFUNC_AVX2_INLINE PlaneBytes look_up(__m256i index)
+{
+    const PlaneRows& l = kPlanes.low;
+    const PlaneRows& h = kPlanes.high;
+    PlaneBytes bytes = {_mm256_shuffle_epi8(row(kFirstRow == 0 ? l.steps[0] : l.letters), index),
+                        _mm256_shuffle_epi8(row(kFirstRow == 0 ? h.steps[0] : h.letters), index)};
+#pragma GCC unroll 8
+    for (int k = kFirstRow + 1; k < 8; ++k) {
+        index = _mm256_subs_epi8(index, _mm256_set1_epi8(16));
+        bytes.low = _mm256_xor_si256(bytes.low, _mm256_shuffle_epi8(row(l.steps[k]), index));
+        bytes.high = _mm256_xor_si256(bytes.high, _mm256_shuffle_epi8(row(h.steps[k]), index));
+    }
+    return bytes;
 }
 
 // The bytes of a block reordered by quarters, 0..7 and 16..23 in the low
@@ -207,16 +229,15 @@ LANGFUNC_AVX2_INLINE void store_units(__m256i low_bytes, __m256i high_bytes, WCH
 }
 
 // 32 bytes to 32 code units: below 0x80 the byte itself, above it the two
-// planes, looked up in kRows rows from kFirstRow; no branch on the bytes.
-template <int kFirstRow, int kRows, bool kStream>
+// planes from row kFirstRow (0, or 4 for the letters, when no byte lies in
+// 0x80..0xBF); no branch on the bytes.  Offset by the first row's byte, the
+// bytes below 0x80 turn negative and look up nothing.
+template <int kFirstRow, bool kStream>
 LANGFUNC_AVX2_INLINE void widen32(__m256i v, WCHAR* dst)
 {
-    const __m256i low = _mm256_and_si256(v, _mm256_set1_epi8(0x0F));
-    const __m256i low_plane = look_up<kFirstRow, kRows>(kPlanes.low, low, v);
-    const __m256i high_plane = look_up<kFirstRow, kRows>(kPlanes.high, low, v);
-    const __m256i low_bytes = _mm256_blendv_epi8(v, low_plane, v);
-    const __m256i high_bytes = _mm256_blendv_epi8(_mm256_setzero_si256(), high_plane, v);
-    store_units<kStream>(low_bytes, high_bytes, dst);
+    const __m256i first_row = _mm256_set1_epi8(static_cast<char>(0x80 + 16 * kFirstRow));
+    const PlaneBytes bytes = look_up<kFirstRow>(_mm256_xor_si256(v, first_row));
+    store_units<kStream>(_mm256_blendv_epi8(v, bytes.low, v), bytes.high, dst);
 }
 
 // The bytes of `v` from 0x80 up that are no letters (below 0xC0), as bit 7.
@@ -236,9 +257,9 @@ LANGFUNC_AVX2_INLINE void widen_block(__m256i v, WCHAR* dst)
     if (_mm256_movemask_epi8(v) == 0)
         store_units<kStream>(ordered, _mm256_setzero_si256(), dst);
     else if (_mm256_movemask_epi8(below_letters(v)) == 0)
-        widen32<4, 4, kStream>(ordered, dst);
+        widen32<4, kStream>(ordered, dst);
     else
-        widen32<0, 8, kStream>(ordered, dst);
+        widen32<0, kStream>(ordered, dst);
 }
 
 template <bool kStream>
@@ -257,8 +278,8 @@ LANGFUNC_AVX2_INLINE void widen_pair(__m256i a, __m256i b, WCHAR* dst)
         store_units<kStream>(in_unpacking_order(a), _mm256_setzero_si256(), dst);
         store_units<kStream>(in_unpacking_order(b), _mm256_setzero_si256(), dst + 32);
     } else if (_mm256_movemask_epi8(_mm256_or_si256(below_letters(a), below_letters(b))) == 0) {
-        widen32<4, 4, kStream>(in_unpacking_order(a), dst);
-        widen32<4, 4, kStream>(in_unpacking_order(b), dst + 32);
+        widen32<4, kStream>(in_unpacking_order(a), dst);
+        widen32<4, kStream>(in_unpacking_order(b), dst + 32);
     } else {
         widen_block<kStream>(a, dst);
         widen_block<kStream>(b, dst + 32);
@@ -270,6 +291,13 @@ LANGFUNC_AVX2_INLINE void widen_pair(const uint8_t* src, WCHAR* dst)
 {
     const auto* blocks = reinterpret_cast<const __m256i*>(src);
     widen_pair<kStream>(_mm256_loadu_si256(blocks), _mm256_loadu_si256(blocks + 1), dst);
+}
+
+// A streamed loop asks for the source 2 KiB ahead, so that reading it goes
+// on while the vector units convert and the stores leave for memory.
+LANGFUNC_AVX2_INLINE void ask_ahead(const uint8_t* src)
+{
+    _mm_prefetch(reinterpret_cast<const char*>(src + 2048), _MM_HINT_T0);
 }
 
 // From 32 units on: the last 32 again over units already stored; fewer
@@ -289,7 +317,10 @@ LANGFUNC_AVX2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int h
     if (n - head < 32) return convert_ordinary(src, dst, n);
     convert_ordinary(src, dst, head);
     int i = head;
-    for (; n - i >= 64; i += 64) widen_pair<true>(src + i, dst + i);
+    for (; n - i >= 64; i += 64) {
+        ask_ahead(src + i);
+        widen_pair<true>(src + i, dst + i);
+    }
     for (; n - i >= 32; i += 32) widen_block<true>(src + i, dst + i);
     _mm256_zeroupper();  // the rest, fewer than 32 units, goes the SSE2 way
     convert_ordinary(src + i, dst + i, n - i);
@@ -309,6 +340,7 @@ LANGFUNC_AVX2_INLINE LANGFUNC_READS_WHOLE_BLOCKS int widen_to_zero(const uint8_t
         const auto* blocks = reinterpret_cast<const __m256i*>(src + i);
         const __m256i a = _mm256_loadu_si256(blocks), b = _mm256_loadu_si256(blocks + 1);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(a, b), zero)) != 0) break;
+        if (kStream) ask_ahead(src + i);
         widen_pair<kStream>(a, b, dst + i);
     }
     for (; end - i >= 32 && langfunc::within_one_page(src + i, 32); i += 32) {
