@@ -150,7 +150,7 @@ namespace avx2 {
 // The upper half of the code page as two planes, the low and the high byte
 // of each code unit, in 8 rows of 16, each row held as a step: XORed with
 // the row before it, so that the XOR of the steps up to a row is that row.
-// The letters' rows (0xC0 up) start at row 4 itself.  Each is held twice,
+// The letters' rows (0xC0 up) of the low plane start at row 4 itself.  Each is held twice,
 // once for each 128-bit lane, so that it comes to a register by one load.
 struct PlaneRows {
     alignas(32) uint8_t steps[8][32];
@@ -186,27 +186,19 @@ LANGFUNC_AVX2_INLINE __m256i row(const uint8_t* bytes)
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-// Both planes' bytes of the lanes of `index`, from row kFirstRow: a lane
+// The plane's bytes of the lanes of `index`, from row kFirstRow: a lane
 // whose index is i (0 up) gets the bytes of entry i from that row on, a
 // negative lane 0.  The index steps down by 16 a row, with signed
 // saturation, so that a lane drops out (turns negative) after its own row,
 // and a negative one stays out.
-struct PlaneBytes {
-    __m256i low, high;
-};
-
 template <int kFirstRow>
-LANGFUNC_AVX2_INLINE PlaneBytes look_up(__m256i index)
+LANGFUNC_AVX2_INLINE __m256i look_up(const PlaneRows& plane, __m256i index)
 {
-    const PlaneRows& l = kPlanes.low;
-    const PlaneRows& h = kPlanes.high;
-    PlaneBytes bytes = {_mm256_shuffle_epi8(row(kFirstRow == 0 ? l.steps[0] : l.letters), index),
-                        _mm256_shuffle_epi8(row(kFirstRow == 0 ? h.steps[0] : h.letters), index)};
+    __m256i bytes = _mm256_shuffle_epi8(row(kFirstRow == 0 ? plane.steps[0] : plane.letters), index);
 #pragma GCC unroll 8
     for (int k = kFirstRow + 1; k < 8; ++k) {
         index = _mm256_subs_epi8(index, _mm256_set1_epi8(16));
-        bytes.low = _mm256_xor_si256(bytes.low, _mm256_shuffle_epi8(row(l.steps[k]), index));
-        bytes.high = _mm256_xor_si256(bytes.high, _mm256_shuffle_epi8(row(h.steps[k]), index));
+        bytes = _mm256_xor_si256(bytes, _mm256_shuffle_epi8(row(plane.steps[k]), index));
     }
     return bytes;
 }
@@ -229,15 +221,41 @@ LANGFUNC_AVX2_INLINE void store_units(__m256i low_bytes, __m256i high_bytes, WCH
 }
 
 // 32 bytes to 32 code units: below 0x80 the byte itself, above it the two
-// planes from row kFirstRow (0, or 4 for the letters, when no byte lies in
-// 0x80..0xBF); no branch on the bytes.  Offset by the first row's byte, the
-// bytes below 0x80 turn negative and look up nothing.
-template <int kFirstRow, bool kStream>
+// planes; no branch on the bytes.  Offset by 0x80, the bytes below it turn
+// negative and look up nothing.
+template <bool kStream>
 LANGFUNC_AVX2_INLINE void widen32(__m256i v, WCHAR* dst)
 {
-    const __m256i first_row = _mm256_set1_epi8(static_cast<char>(0x80 + 16 * kFirstRow));
-    const PlaneBytes bytes = look_up<kFirstRow>(_mm256_xor_si256(v, first_row));
-    store_units<kStream>(_mm256_blendv_epi8(v, bytes.low, v), bytes.high, dst);
+    const __m256i index = _mm256_xor_si256(v, _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i low_bytes = _mm256_blendv_epi8(v, look_up<0>(kPlanes.low, index), v);
+    store_units<kStream>(low_bytes, look_up<0>(kPlanes.high, index), dst);
+}
+
+// From 0xC0 up the code page holds letters, each one's unit its own byte
+// (Latin-1) or in 0x100..0x1FF with another low byte, save 0xFF's, 0x2D9;
+// so a letter's high byte follows from its low one.
+constexpr bool LettersHighByteFollowsFromLow()
+{
+    for (int b = 0xC0; b < 0x100; ++b) {
+        const int high = b == 0xFF ? 2 : (CodePageTable[b] & 0xFF) == b ? 0
+                                                                        : 1;
+        if (CodePageTable[b] >> 8 != high) return false;
+    }
+    return true;
+}
+static_assert(LettersHighByteFollowsFromLow(), "a letter's high byte follows from its low byte");
+
+// 32 bytes none of which lies in 0x80..0xBF: the letters' four rows of the
+// low plane, offset by 0xC0; the high byte is 1 where the low one is not the
+// byte itself, 2 for 0xFF.
+template <bool kStream>
+LANGFUNC_AVX2_INLINE void widen_letters(__m256i v, WCHAR* dst)
+{
+    const __m256i index = _mm256_xor_si256(v, _mm256_set1_epi8(static_cast<char>(0xC0)));
+    const __m256i low_bytes = _mm256_blendv_epi8(v, look_up<4>(kPlanes.low, index), v);
+    const __m256i own = _mm256_cmpeq_epi8(low_bytes, v);
+    const __m256i ff = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(-1));
+    store_units<kStream>(low_bytes, _mm256_sub_epi8(_mm256_andnot_si256(own, _mm256_set1_epi8(1)), ff), dst);
 }
 
 // The bytes of `v` from 0x80 up that are no letters (below 0xC0), as bit 7.
@@ -257,9 +275,9 @@ LANGFUNC_AVX2_INLINE void widen_block(__m256i v, WCHAR* dst)
     if (_mm256_movemask_epi8(v) == 0)
         store_units<kStream>(ordered, _mm256_setzero_si256(), dst);
     else if (_mm256_movemask_epi8(below_letters(v)) == 0)
-        widen32<4, kStream>(ordered, dst);
+        widen_letters<kStream>(ordered, dst);
     else
-        widen32<0, kStream>(ordered, dst);
+        widen32<kStream>(ordered, dst);
 }
 
 template <bool kStream>
@@ -278,8 +296,8 @@ LANGFUNC_AVX2_INLINE void widen_pair(__m256i a, __m256i b, WCHAR* dst)
         store_units<kStream>(in_unpacking_order(a), _mm256_setzero_si256(), dst);
         store_units<kStream>(in_unpacking_order(b), _mm256_setzero_si256(), dst + 32);
     } else if (_mm256_movemask_epi8(_mm256_or_si256(below_letters(a), below_letters(b))) == 0) {
-        widen32<4, kStream>(in_unpacking_order(a), dst);
-        widen32<4, kStream>(in_unpacking_order(b), dst + 32);
+        widen_letters<kStream>(in_unpacking_order(a), dst);
+        widen_letters<kStream>(in_unpacking_order(b), dst + 32);
     } else {
         widen_block<kStream>(a, dst);
         widen_block<kStream>(b, dst + 32);
