@@ -393,7 +393,15 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int convert_terminated(const uint8_t* 
         convert_ordinary(src, dst, n);
         return n;
     }
+    // The ordinary stores from a 32-byte boundary of the target, so that
+    // none of them spans two lines.
+    const size_t to_boundary = langfunc::bytes_to_alignment(dst, 32);
     int i = 0;
+    if (to_boundary % 2 == 0 && to_boundary > 0) {
+        const int head = int(to_boundary / 2);
+        i = convert_step(src, dst, 0, head < capacity ? head : capacity);
+        if (src[i - 1] == 0 || i == capacity) return i;
+    }
     bool streaming = false;
     for (;;) {
         const int head = streaming ? -1 : streamed_head(dst + i, i);

@@ -332,6 +332,43 @@ TEST(InstructionSets, StreamedTargetsAroundTheThreshold)
     }
 }
 
+// A zero-terminated source whose first 64 bytes cross into the next page
+// is not measured at one look: the zero early, at the crossing and past it,
+// with targets at a 32-byte boundary, 30 bytes short of one and at an odd
+// address, and capacities past the zero, at it and before it.
+TEST(InstructionSets, TerminatedTextAcrossAPage)
+{
+    constexpr int kPage = 4096;
+    std::vector<uint8_t> pages(3 * kPage);
+    uint8_t* const page_end = pages.data() + langfunc::bytes_to_alignment(pages.data(), kPage) + kPage;
+    for (int before_end : {30, 1}) {
+        for (int zero_at : {5, 29, 30, 31, 100}) {
+            uint8_t* const src = page_end - before_end;
+            const auto text = random_text(zero_at, static_cast<unsigned>(zero_at * 8 + before_end), true);
+            std::memcpy(src, text.data(), text.size());
+            src[zero_at] = 0;
+            for (int offset : {0, 2, 1}) {
+                for (int capacity : {128, zero_at + 1, zero_at / 2 + 1}) {
+                    auto convert = [&] {
+                        Narrowed n{std::vector<uint8_t>(2 * 128 + 64, kSentinel), 0, 0};
+                        uint8_t* const line = n.bytes.data() + langfunc::bytes_to_alignment(n.bytes.data(), 32);
+                        auto* dst = reinterpret_cast<WCHAR*>(line + offset);
+                        n.result = MultiByteToWideChar(kCodePage, 0, reinterpret_cast<const char*>(src), -1, dst,
+                                                       capacity);
+                        n.bytes.erase(n.bytes.begin(), n.bytes.begin() + (line - n.bytes.data()));
+                        return n;
+                    };
+                    const Narrowed scalar = on(InstructionSet::Scalar, convert);
+                    for (InstructionSet set : fast_sets())
+                        ASSERT_TRUE(on(set, convert) == scalar)
+                            << "set " << int(set) << ", zero at " << zero_at << ", offset " << offset
+                            << ", capacity " << capacity << ", " << before_end << " bytes before the page end";
+                }
+            }
+        }
+    }
+}
+
 // Long zero-terminated sources are measured and converted a piece of 4,096
 // elements at a time: the zero just before, at and just after the end of a
 // piece, and targets that end there too, in both directions.
