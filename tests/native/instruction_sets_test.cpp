@@ -356,6 +356,7 @@ TEST(InstructionSets, TerminatedTextAcrossAPage)
                         n.result = MultiByteToWideChar(kCodePage, 0, reinterpret_cast<const char*>(src), -1, dst,
                                                        capacity);
                         n.bytes.erase(n.bytes.begin(), n.bytes.begin() + (line - n.bytes.data()));
+                        n.bytes.resize(2 * 128 + 32);  // the same bytes from the boundary, wherever it lay
                         return n;
                     };
                     const Narrowed scalar = on(InstructionSet::Scalar, convert);
