@@ -14,8 +14,9 @@
 // For AVX2 a rule gives the same as data: `kRuns`, the ranges that move by a
 // constant, and `kTableRows`, one bit for each row of 16 bytes (the byte's
 // high four bits) in which any other byte changes.  A block gets the runs'
-// arithmetic, and the bytes of those rows the row of the table itself,
-// looked up by their low four bits (VPSHUFB), with no branch on the bytes.
+// offsets (looked up by row for a run of whole rows, by arithmetic for the
+// others), and the bytes of those rows the row of the table itself, looked
+// up by their low four bits (VPSHUFB), with no branch on the bytes.
 #ifndef LANGFUNC_BYTE_MAP_H
 #define LANGFUNC_BYTE_MAP_H
 
@@ -155,20 +156,27 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS size_t map_string(const uint8_t* src, 
 
 namespace avx2 {
 
-// The runs of the rule from the K-th on, added to `mapped`; unrolled at
-// compile time, so that every constant is an immediate.
+// True when the run moves whole rows of 16 bytes (the byte's high four
+// bits), so that its offset can be looked up by row.
+constexpr bool covers_whole_rows(Run run) { return run.first % 16 == 0 && run.last % 16 == 15; }
+
+// The runs of the rule from the K-th on that move only part of a row, added
+// to `mapped`; unrolled at compile time, so that every constant is an
+// immediate.
 template <class Rule, unsigned K = 0>
-LANGFUNC_AVX2_INLINE __m256i add_runs(__m256i v, __m256i mapped)
+LANGFUNC_AVX2_INLINE __m256i add_part_row_runs(__m256i v, __m256i mapped)
 {
     if constexpr (K == sizeof Rule::kRuns / sizeof Rule::kRuns[0]) {
         return mapped;
+    } else if constexpr (covers_whole_rows(Rule::kRuns[K])) {
+        return add_part_row_runs<Rule, K + 1>(v, mapped);
     } else {
         constexpr Run run = Rule::kRuns[K];
         const __m256i moved = _mm256_add_epi8(v, _mm256_set1_epi8(static_cast<char>(0x80 - run.first)));
         const __m256i inside =
             _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-0x80 + run.last - run.first + 1)), moved);
         const __m256i offset = _mm256_and_si256(inside, _mm256_set1_epi8(static_cast<char>(run.offset)));
-        return add_runs<Rule, K + 1>(v, _mm256_add_epi8(mapped, offset));
+        return add_part_row_runs<Rule, K + 1>(v, _mm256_add_epi8(mapped, offset));
     }
 }
 
@@ -202,42 +210,78 @@ LANGFUNC_AVX2_INLINE __m256i look_up_rows(__m256i v, __m256i low)
             constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5
                                               : kHalf == 4   ? 6
                                                              : 7;
+            // One half, then the other, then the bit: in this order the
+            // tree keeps few values live.
+            const __m256i lower_half = look_up_rows<Rule, kFirst, kHalf>(v, low);
+            const __m256i upper_half = look_up_rows<Rule, kFirst + kHalf, kHalf>(v, low);
             const __m256i upper = kBit == 7 ? v : _mm256_slli_epi16(v, 7 - kBit);
-            return _mm256_blendv_epi8(look_up_rows<Rule, kFirst, kHalf>(v, low),
-                                      look_up_rows<Rule, kFirst + kHalf, kHalf>(v, low), upper);
+            return _mm256_blendv_epi8(lower_half, upper_half, upper);
         }
     }
 }
 
-// All-ones for each row in kTableRows, as a VPSHUFB table indexed by row.
-template <class Rule>
-struct TableRowMask {
+// Two VPSHUFB tables indexed by row: all-ones for each row in kTableRows,
+// and the offset of each row that a run moves as a whole (zero for the
+// others).
+struct RowLanes {
     alignas(16) uint8_t lanes[16];
 };
 
 template <class Rule>
-constexpr TableRowMask<Rule> table_row_mask()
+constexpr RowLanes table_row_mask()
 {
-    TableRowMask<Rule> mask{};
+    RowLanes mask{};
     for (int r = 0; r < 16; ++r) mask.lanes[r] = (Rule::kTableRows >> r & 1) != 0 ? 0xFF : 0x00;
     return mask;
 }
 
 template <class Rule>
-inline constexpr TableRowMask<Rule> kTableRowMask = table_row_mask<Rule>();
+constexpr RowLanes whole_row_offsets()
+{
+    RowLanes offsets{};
+    for (const Run& run : Rule::kRuns) {
+        if (!covers_whole_rows(run)) continue;
+        for (int r = run.first / 16; r <= run.last / 16; ++r) offsets.lanes[r] = static_cast<uint8_t>(run.offset);
+    }
+    return offsets;
+}
 
-// The table's answer for the 32 bytes of `v`: the runs' arithmetic, and
-// for the bytes of the table rows the rows' answer.
+template <class Rule>
+inline constexpr RowLanes kTableRowMask = table_row_mask<Rule>();
+
+template <class Rule>
+inline constexpr RowLanes kWholeRowOffsets = whole_row_offsets<Rule>();
+
+template <class Rule>
+constexpr bool has_whole_row_runs()
+{
+    for (const Run& run : Rule::kRuns)
+        if (covers_whole_rows(run)) return true;
+    return false;
+}
+
+LANGFUNC_AVX2_INLINE __m256i row_lookup(const RowLanes& table, __m256i row)
+{
+    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table.lanes))),
+                               row);
+}
+
+// The table's answer for the 32 bytes of `v`: the runs' offsets (by row
+// for the runs of whole rows, by arithmetic for the others), and for the
+// bytes of the table rows the rows' answer.
 template <class Rule>
 LANGFUNC_AVX2_INLINE __m256i map_block(__m256i v)
 {
     const __m256i low_bits = _mm256_set1_epi8(0x0F);
-    const __m256i low = _mm256_and_si256(v, low_bits);
+    // The rows' answer first, the row number after it: fewer values are
+    // live at once, which the eight registers of x86 need.
+    const __m256i looked_up = look_up_rows<Rule>(v, _mm256_and_si256(v, low_bits));
     const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 4), low_bits);
-    const __m256i row_mask = _mm256_broadcastsi128_si256(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(kTableRowMask<Rule>.lanes)));
-    const __m256i in_table_rows = _mm256_shuffle_epi8(row_mask, row);
-    return _mm256_blendv_epi8(add_runs<Rule>(v, v), look_up_rows<Rule>(v, low), in_table_rows);
+    __m256i moved = v;
+    if constexpr (has_whole_row_runs<Rule>()) moved = _mm256_add_epi8(v, row_lookup(kWholeRowOffsets<Rule>, row));
+    moved = add_part_row_runs<Rule>(v, moved);
+    const __m256i in_table_rows = row_lookup(kTableRowMask<Rule>, row);
+    return _mm256_blendv_epi8(moved, looked_up, in_table_rows);
 }
 
 template <class Rule>
