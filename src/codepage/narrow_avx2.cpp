@@ -135,6 +135,40 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHA
     return bytes_of_block<32>(lookup, src, default_byte, missed);
 }
 
+// A block of a zero-terminated source that may reach past its zero, never
+// into a page that the string does not reach.  A function of its own, so
+// that where the address sanitizer runs it checks none of these loads (a
+// function it skips must not take in code that it marks).
+LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS inline __m256i load_whole(const WCHAR* src)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+}
+
+// bytes_of_32 for a zero-terminated source, which also finds its zero: the
+// place of the first unit U+0000 in the block, with `bytes` unset, or 32
+// when it holds none.  Only such a unit has a low byte 0 (the units are
+// taken up to 0xFF), and it has an entry 0, so a block without a 0 entry,
+// the usual one, is settled by that test alone.
+LANGFUNC_AVX2_INLINE int zero_free_bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
+                                               bool& missed, __m256i& bytes)
+{
+    const __m256i first = load_whole(src), second = load_whole(src + 16);
+    const __m256i up_to_ff = _mm256_set1_epi16(0xFF);
+    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, up_to_ff), _mm256_min_epu16(second, up_to_ff));
+    const __m256i entries = entries_of_low_units(first, second, low);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i zero_entries = _mm256_cmpeq_epi8(entries, zero);
+    if (__builtin_expect(_mm256_testz_si256(zero_entries, zero_entries), 1)) {
+        bytes = _mm256_permute4x64_epi64(entries, 0xD8);
+        return 32;
+    }
+    const __m256i zero_units = _mm256_permute4x64_epi64(_mm256_cmpeq_epi8(low, zero), 0xD8);
+    const unsigned zeros = static_cast<unsigned>(_mm256_movemask_epi8(zero_units));
+    if (zeros != 0) return __builtin_ctz(zeros);
+    bytes = indexed_bytes<32>(lookup, src, first, second, default_byte, missed);
+    return 32;
+}
+
 // The block of `kUnits` units at `src`, stored in the ordinary way.
 template <int kUnits>
 LANGFUNC_AVX2_INLINE void convert_block_at(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst,
@@ -175,6 +209,27 @@ LANGFUNC_AVX2_INLINE bool pack_ascii(const WCHAR* src, uint8_t* dst)
     store32<kStream>(dst, _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8));
     store32<kStream>(dst + 32, _mm256_permute4x64_epi64(_mm256_packus_epi16(third, fourth), 0xD8));
     return true;
+}
+
+// pack_ascii for a zero-terminated source, which also finds its zero: a
+// run of 64 units below 0x80 with a unit U+0000 among them is not stored.
+enum class Run { Packed,
+                 NotAscii,
+                 HoldsZero };
+
+template <bool kStream>
+LANGFUNC_AVX2_INLINE Run pack_zero_free_ascii(const WCHAR* src, uint8_t* dst)
+{
+    const __m256i first = load_whole(src), second = load_whole(src + 16);
+    const __m256i third = load_whole(src + 32), fourth = load_whole(src + 48);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(first, second), _mm256_or_si256(third, fourth));
+    if (!_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return Run::NotAscii;
+    const __m256i low = _mm256_packus_epi16(first, second), high = _mm256_packus_epi16(third, fourth);
+    const __m256i zeros = _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), _mm256_setzero_si256());
+    if (!_mm256_testz_si256(zeros, zeros)) return Run::HoldsZero;
+    store32<kStream>(dst, _mm256_permute4x64_epi64(low, 0xD8));
+    store32<kStream>(dst + 32, _mm256_permute4x64_epi64(high, 0xD8));
+    return Run::Packed;
 }
 
 constexpr int kRun = 64;     // units of one attempt to pack ASCII
@@ -222,15 +277,31 @@ inline int first_zero(const WCHAR* src, int n)
     return i;
 }
 
-// True when the 64 units at `src` hold a zero; they are read whole, which
-// may reach past the zero, but never into another page.
-LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS inline bool run_holds_zero(const WCHAR* src)
+// The units up to the end of the page of `src`: with an odd address, the
+// unit that spans two pages too.
+inline int units_in_page(const WCHAR* src)
 {
-    const auto* blocks = reinterpret_cast<const __m256i*>(src);
-    const __m256i least = _mm256_min_epu16(_mm256_min_epu16(_mm256_loadu_si256(blocks), _mm256_loadu_si256(blocks + 1)),
-                                           _mm256_min_epu16(_mm256_loadu_si256(blocks + 2), _mm256_loadu_si256(blocks + 3)));
-    const __m256i zeros = _mm256_cmpeq_epi16(least, _mm256_setzero_si256());
-    return !_mm256_testz_si256(zeros, zeros);
+    constexpr unsigned kPage = 4096;
+    return static_cast<int>((kPage - (reinterpret_cast<uintptr_t>(src) & (kPage - 1)) + 1) / sizeof(WCHAR));
+}
+
+// The zero lanes of the 32 units at `src`, one bit each, in order.
+LANGFUNC_AVX2_INLINE unsigned zero_lanes_of_32(const WCHAR* src)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i zeros =
+        _mm256_packs_epi16(_mm256_cmpeq_epi16(load_whole(src), zero), _mm256_cmpeq_epi16(load_whole(src + 16), zero));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_permute4x64_epi64(zeros, 0xD8)));
+}
+
+// The place of the first zero in the step of 64 units at `src`, which is
+// read whole, or 64.
+LANGFUNC_AVX2_INLINE int first_zero_of_step(const WCHAR* src)
+{
+    const unsigned low = zero_lanes_of_32(src);
+    if (low != 0) return __builtin_ctz(low);
+    const unsigned high = zero_lanes_of_32(src + 32);
+    return high != 0 ? 32 + __builtin_ctz(high) : 64;
 }
 
 // Where a zero-terminated source was found to end: `zero` is the place of
@@ -242,37 +313,53 @@ struct Searched {
 
 // Converts and searches at once, from a target aligned to 32 at unit `at`
 // to no further than `end`, 64 units a step, until a step holds a zero.
-// A step is read whole only when it lies in one page, or when it holds no
-// zero up to where it leaves the page (read unit by unit), so that the
-// string goes on into the next page; so nothing is read from a page that
-// the string does not reach.  Each step asks for the source line `ahead`
-// units on while that lies before `readable`: a prefetch never faults.
+// As in convert_aligned, a run of 64 units below 0x80 is packed, and after
+// a run that is not, the next chunk converted block by block.  A step is
+// read whole only when it lies in one page, or when it holds no zero up to
+// where it leaves the page (read unit by unit), so that the string goes on
+// into the next page; so nothing is read from a page that the string does
+// not reach.  Each step asks for the source line `ahead` units on while
+// that lies before `readable`: a prefetch never faults.
 template <bool kStream>
-LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int at, int end,
-                                          int ahead, int readable, uint8_t default_byte, bool& missed)
+LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCHAR* src,
+                                          uint8_t* dst, int at, int end, int ahead,
+                                          int readable, uint8_t default_byte, bool& missed)
 {
+    int plain_steps = 0;  // steps left of the chunk after a failed attempt to pack
     for (; end - at >= kRun; at += kRun) {
         const WCHAR* units = src + at;
         if (!within_one_page(units, kRun * sizeof(WCHAR))) {
-            const int z = first_zero(units, kRun);
-            if (z < kRun) return {at, at + z};
+            const int before_page_end = units_in_page(units);
+            const int z = first_zero(units, before_page_end);
+            if (z < before_page_end) return {at, at + z};
         }
-        if (run_holds_zero(units)) return {at, at + first_zero(units, kRun)};
         if (readable - at > ahead) {
             _mm_prefetch(reinterpret_cast<const char*>(units + ahead), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(units + ahead + 32), _MM_HINT_T0);
         }
-        if (pack_ascii<kStream>(units, dst + at)) continue;
-        store32<kStream>(dst + at, bytes_of_32(lookup, units, default_byte, missed));
-        store32<kStream>(dst + at + 32, bytes_of_32(lookup, units + 32, default_byte, missed));
+        if (plain_steps == 0) {
+            const Run run = pack_zero_free_ascii<kStream>(units, dst + at);
+            if (run == Run::Packed) continue;
+            if (run == Run::HoldsZero) return {at, at + first_zero_of_step(units)};
+            plain_steps = kChunk / kRun;
+        }
+        --plain_steps;
+        __m256i bytes;
+        int z = zero_free_bytes_of_32(lookup, units, default_byte, missed, bytes);
+        if (z < 32) return {at, at + z};
+        store32<kStream>(dst + at, bytes);
+        z = zero_free_bytes_of_32(lookup, units + 32, default_byte, missed, bytes);
+        if (z < 32) return {at + 32, at + 32 + z};
+        store32<kStream>(dst + at + 32, bytes);
     }
     return {at, -1};
 }
 
 }  // namespace
 
-LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
-                                     uint8_t default_byte, bool& missed)
+LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src,
+                                     uint8_t* dst, int capacity, uint8_t default_byte,
+                                     bool& missed)
 {
     constexpr int kStreamedFrom = static_cast<int>((kStreamingFootprint + 2) / 3);  // 2 bytes in, 1 out a unit
     constexpr int kAhead = 1024;
@@ -287,7 +374,9 @@ LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* s
         sse2::end_streaming();
     }
     if (searched.zero < 0) {
-        const int z = first_zero(src + searched.at, capacity - searched.at);
+        const int left = capacity - searched.at;
+        const WCHAR* step = src + searched.at;
+        const int z = within_one_page(step, kRun * sizeof(WCHAR)) ? first_zero_of_step(step) : first_zero(step, left);
         searched.zero = searched.at + z < capacity ? searched.at + z : -1;
     }
     const int count = searched.zero < 0 ? capacity : searched.zero + 1;

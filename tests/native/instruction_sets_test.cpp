@@ -405,6 +405,45 @@ TEST(InstructionSets, TerminatedTextAroundPieceEnds)
     }
 }
 
+// The AVX2 loop seeks a zero-terminated source's zero in the steps of 64
+// units it converts: in a run of ASCII it packs, in either block of a step,
+// and in the steps it converts without trying to pack after a run that was
+// not ASCII.  The zero at every place of the first steps, in text of ASCII
+// alone, of ASCII with a letter every 40 units (runs that pack and runs that
+// do not, by turns) and of letters and units without a byte; targets that
+// end past the zero, at it and before it.
+TEST(InstructionSets, WideTerminatedTextWithTheZeroAtEveryPlaceOfTheFirstSteps)
+{
+    constexpr int kLongest = 420;
+    auto ascii = [](int i) { return static_cast<WCHAR>('a' + i % 26); };
+    auto sparse = [](int i) { return static_cast<WCHAR>(i % 40 == 39 ? 0x0161 : 'a' + i % 26); };
+    auto dense = [](int i) { return static_cast<WCHAR>(i % 7 == 0 ? 0x0410 : i % 3 == 0 ? 0x0105
+                                                                                        : 'A' + i % 26); };
+    for (WCHAR (*unit)(int) : {+ascii, +sparse, +dense}) {
+        for (int offset : {0, 1, 13}) {
+            std::vector<WCHAR> units(offset + kLongest + 1, 0);
+            for (int i = 0; i < kLongest; ++i) units[offset + i] = unit(i);
+            for (int zero_at = 60; zero_at < kLongest; ++zero_at) {
+                units[offset + zero_at] = 0;
+                for (int capacity : {kLongest + 1, zero_at + 1, zero_at}) {
+                    auto narrow = [&] {
+                        Narrowed n{std::vector<uint8_t>(offset + kLongest + 1, kSentinel), 0, 0x55};
+                        n.result = WideCharToMultiByte(kCodePage, 0, units.data() + offset, -1,
+                                                       reinterpret_cast<char*>(n.bytes.data()) + offset, capacity, "*",
+                                                       &n.used);
+                        return n;
+                    };
+                    const Narrowed scalar = on(InstructionSet::Scalar, narrow);
+                    for (InstructionSet set : fast_sets())
+                        ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", zero at " << zero_at
+                                                               << ", offset " << offset << ", capacity " << capacity;
+                }
+                units[offset + zero_at] = unit(zero_at);
+            }
+        }
+    }
+}
+
 // Runs of 1,000 bytes, each of one kind: ASCII, ASCII with letters from
 // 0xC0 up, or random_text; no zero.
 std::vector<uint8_t> text_of_runs(std::size_t length, unsigned seed)

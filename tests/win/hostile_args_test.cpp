@@ -470,6 +470,33 @@ void add_to_wide(std::vector<Case>& cases)
     });
 }
 
+// Zero-terminated sources at an odd address that end at the guard, long
+// enough that the unit which spans two pages lies at every place of the
+// first steps of 64 units past the first 64: ASCII alone (packed runs), or
+// with letters and units without a byte.  Into a target of exactly the
+// size and into one with room past the zero.
+void narrow_unaligned_across_pages(bool letters)
+{
+    for (int length = 2112; length <= 2250; ++length) {
+        std::vector<WCHAR> units(length + 1, 0);
+        std::string expected;
+        for (int i = 0; i < length; ++i) {
+            const bool other = letters && i % 5 == 0;
+            units[i] = static_cast<WCHAR>(other ? (i % 2 ? 0x0410 : 0x0105) : 'a' + i % 26);
+            expected += other ? (i % 2 ? '?' : '\xE0') : static_cast<char>('a' + i % 26);
+        }
+        expected += '\0';
+        GuardedUnits source(units, true);
+        GuardedBuffer exact(length + 1);
+        ASSERT_EQ(WideCharToMultiByte(0, 0, source.data(), -1, exact.data(), length + 1, nullptr, nullptr), length + 1);
+        ASSERT_EQ(std::string(exact.data(), length + 1), expected) << length;
+        std::vector<char> roomy(length + 100, '\x5A');
+        ASSERT_EQ(WideCharToMultiByte(0, 0, source.data(), -1, roomy.data(), length + 100, nullptr, nullptr), length + 1);
+        ASSERT_EQ(std::string(roomy.data(), length + 1), expected) << length;
+        ASSERT_EQ(roomy[length + 1], '\x5A') << length;
+    }
+}
+
 void add_to_bytes(std::vector<Case>& cases)
 {
     for (int count : {0, -2, INT_MIN}) {
@@ -514,6 +541,10 @@ void add_to_bytes(std::vector<Case>& cases)
             EXPECT_EQ(std::memcmp(target.data(), "A?", 2), 0);
         });
     }
+    for (bool letters : {false, true})
+        cases.emplace_back(std::string("WideCharToMultiByte_unaligned_long_source_across_pages") +
+                               (letters ? "_letters" : "_ascii"),
+                           [=] { narrow_unaligned_across_pages(letters); });
     cases.emplace_back("WideCharToMultiByte_every_flag_bit", [] {
         GuardedUnits source({0x0041, 0x0104, 0xD800, 0x0000}, false);
         for (int bit = 0; bit < 32; ++bit) {
