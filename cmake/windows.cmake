@@ -23,6 +23,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 # x86 decorates the stdcall symbols (Name@N), x64 has one convention and no
 # decoration, so its export definition is the plain form of the same file.
 set(TERVIK_DEF ${PROJECT_SOURCE_DIR}/src/module/tervik.def)
+enable_language(ASM)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(TERVIK_X64 ON)
   set(TERVIK_LINK_DEF ${CMAKE_BINARY_DIR}/lib/tervik-x64.def)
@@ -41,6 +42,7 @@ add_library(tervik SHARED
   ${PROJECT_SOURCE_DIR}/src/module/entry.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/platform_win32.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/freestanding.cpp
+  ${PROJECT_SOURCE_DIR}/src/collate/compare_string_entry.S
   ${TERVIK_LINK_DEF})
 set_target_properties(tervik PROPERTIES
   PREFIX ""
@@ -50,6 +52,10 @@ set_target_properties(tervik PROPERTIES
   ARCHIVE_OUTPUT_NAME tervik-undecorated)
 target_include_directories(tervik PRIVATE ${PROJECT_SOURCE_DIR}/src/module)
 target_compile_definitions(tervik PRIVATE LANGFUNC_BUILD _WIN32_WINNT=0x0500)
+# CompareStringA's entry is written in assembly for both bitnesses
+# (src/collate/compare_string_entry.S, assembled by the C compiler); the
+# native library and the static one of the tests keep the C++ entry.
+target_compile_definitions(tervik PRIVATE LANGFUNC_COMPARE_ENTRY_IN_ASSEMBLY)
 # No instruction-set flag: the DLL runs on every i686 CPU, and only the
 # functions marked for SSE2 or AVX2 (src/module/instruction_set.h) use them.
 target_compile_options(tervik PRIVATE ${TERVIK_WARNINGS}

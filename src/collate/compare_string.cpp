@@ -356,6 +356,34 @@ int first_steps(bool word_sort, const Byte*& a, const Byte*& b)
 
 }  // namespace
 
+#ifdef LANGFUNC_COMPARE_ENTRY_IN_ASSEMBLY
+// In tervik.dll the entry is compare_string_entry.S: it makes the first steps
+// of two zero-terminated strings itself and leaves the rest to these two: the
+// comparison with an end position, which it jumps to with its own arguments,
+// and that of two zero-terminated strings from where its steps stopped, which
+// on 32-bit x86 takes its three arguments in eax, edx and ecx.
+#ifdef __i386__
+#define LANGFUNC_ENTRY_CALL __attribute__((regparm(3)))
+#else
+#define LANGFUNC_ENTRY_CALL
+#endif
+
+extern "C" {
+int LANGFUNC_STDCALL langfunc_compare_string_counted(LCID, DWORD, LPCSTR, int, LPCSTR, int);
+LANGFUNC_ENTRY_CALL int langfunc_compare_string_from(DWORD flags, const Byte* a, const Byte* b);
+}
+
+int LANGFUNC_STDCALL langfunc_compare_string_counted(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpString1,
+                                                     int cchCount1, LPCSTR lpString2, int cchCount2)
+{
+    return compare_counted(dwCmpFlags, lpString1, cchCount1, lpString2, cchCount2);
+}
+
+LANGFUNC_ENTRY_CALL int langfunc_compare_string_from(DWORD flags, const Byte* a, const Byte* b)
+{
+    return compare_terminated(flags, a, b);
+}
+#else
 int LANGFUNC_API CompareStringA(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1,
                                 LPCSTR lpString2, int cchCount2)
 {
@@ -369,3 +397,4 @@ int LANGFUNC_API CompareStringA(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpStri
     if (decided != 0) return decided;
     return compare_terminated(dwCmpFlags, a, b);
 }
+#endif

@@ -153,6 +153,35 @@ TEST(CompareStringA, FollowsTheStepByStepReferenceOnGeneratedStrings)
     }
 }
 
+// Every pair of bytes at each of the first five places of two zero-terminated
+// strings, behind equal beginnings and behind beginnings of case partners:
+// where the first steps of the comparison decide on the pair, pass it or hand
+// it on (the DLL makes them in an entry of their own).
+TEST(CompareStringA, FollowsTheReferenceOnEveryBytePairInTheFirstPlaces)
+{
+    const std::string small = "b\xE0o9", capital = "B\xC0O9";
+    int mismatches = 0;
+    for (size_t place = 0; place <= small.size(); ++place) {
+        const std::string beginning = small.substr(0, place);
+        for (const std::string& other : {beginning, capital.substr(0, place)}) {
+            for (int x = 0; x < 256; ++x) {
+                for (int y = 0; y < 256 && mismatches < 10; ++y) {
+                    const std::string a = beginning + static_cast<char>(x) + "n";
+                    const std::string b = other + static_cast<char>(y) + "n";
+                    for (DWORD flags : kFlagSets) {
+                        const int want = reference_compare(flags, a, -1, b, -1);
+                        const int got = CompareStringA(0x0427, flags, a.c_str(), -1, b.c_str(), -1);
+                        if (got == want) continue;
+                        ++mismatches;
+                        ADD_FAILURE() << testing::PrintToString(a) << " / " << testing::PrintToString(b) << " flags "
+                                      << std::hex << flags << ": got " << got << ", reference " << want;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CompareStringA, SwappingTheStringsMirrorsTheResult)
 {
     Generator generator(1235);
