@@ -20,9 +20,31 @@ namespace {
 // lane with a negative index 0.  The index steps down by 16 a row, with
 // signed saturation, so that a lane drops out (turns negative) after its
 // own row and a negative one stays out.
-LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index)
+// The constant vectors of a block's lookup.
+struct LowUnitConstants {
+    __m256i up_to_ff;    // the units are taken up to 0xFF for their low bytes
+    __m256i extended_a;  // the first unit of the Latin Extended-A rows
+    __m256i row_step;    // the units of a row
+};
+
+LANGFUNC_AVX2_INLINE LowUnitConstants low_unit_constants()
 {
-    const __m256i row_step = _mm256_set1_epi8(16);
+    return {_mm256_set1_epi16(0xFF), _mm256_set1_epi16(static_cast<short>(kExtendedAUnits)), _mm256_set1_epi8(16)};
+}
+
+// The constants out of the compiler's sight, for a long loop: the 32-bit
+// build, which has no register to keep them in, then reloads each from the
+// stack, one load, instead of building it anew for every block in three
+// instructions.
+LANGFUNC_AVX2_INLINE LowUnitConstants held(LowUnitConstants k)
+{
+    __asm__(""
+            : "+x"(k.up_to_ff), "+x"(k.extended_a), "+x"(k.row_step));
+    return k;
+}
+
+LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index, __m256i row_step)
+{
     __m256i entries = _mm256_setzero_si256();
 #pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
@@ -47,17 +69,17 @@ LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index)
 // and U+017F have no byte, so their places add nothing.  The Latin-1 rows
 // are only looked up when a unit may lie in them.
 static_assert(IndexEntryOf(0x00FF) == 0 && IndexEntryOf(0x017F) == 0, "the rows' last places hold no byte");
-LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second, __m256i low)
+LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second, __m256i low,
+                                                  const LowUnitConstants& k)
 {
-    const __m256i extended_a = _mm256_set1_epi16(static_cast<short>(kExtendedAUnits));
     const __m256i extended_index =
-        _mm256_packs_epi16(_mm256_sub_epi16(first, extended_a), _mm256_sub_epi16(second, extended_a));
-    __m256i entries = look_up_rows(kExtendedARows, extended_index);
+        _mm256_packs_epi16(_mm256_sub_epi16(first, k.extended_a), _mm256_sub_epi16(second, k.extended_a));
+    __m256i entries = look_up_rows(kExtendedARows, extended_index, k.row_step);
     const unsigned beyond_ascii = static_cast<unsigned>(_mm256_movemask_epi8(low));
     const unsigned below_extended_a = static_cast<unsigned>(_mm256_movemask_epi8(extended_index));
     if (__builtin_expect((beyond_ascii & below_extended_a) != 0, 0)) {
         const __m256i latin1_index = _mm256_xor_si256(low, _mm256_set1_epi8(static_cast<char>(0x80)));
-        entries = _mm256_xor_si256(entries, look_up_rows(kLatin1Rows, latin1_index));
+        entries = _mm256_xor_si256(entries, look_up_rows(kLatin1Rows, latin1_index, k.row_step));
     }
     return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
 }
@@ -120,9 +142,9 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const W
 {
     __m256i first, second;
     load_block<kUnits>(src, first, second);
-    const __m256i up_to_ff = _mm256_set1_epi16(0xFF);
-    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, up_to_ff), _mm256_min_epu16(second, up_to_ff));
-    const __m256i entries = entries_of_low_units(first, second, low);
+    const LowUnitConstants k = low_unit_constants();
+    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, k.up_to_ff), _mm256_min_epu16(second, k.up_to_ff));
+    const __m256i entries = entries_of_low_units(first, second, low, k);
     const __m256i zero = _mm256_setzero_si256();
     if (__builtin_expect(_mm256_testc_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(entries, zero)), 1))
         return _mm256_permute4x64_epi64(entries, 0xD8);
@@ -150,12 +172,11 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS inline __m256i load_whole(const WCHAR*
 // taken up to 0xFF), and it has an entry 0, so a block without a 0 entry,
 // the usual one, is settled by that test alone.
 LANGFUNC_AVX2_INLINE int zero_free_bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
-                                               bool& missed, __m256i& bytes)
+                                               bool& missed, const LowUnitConstants& k, __m256i& bytes)
 {
     const __m256i first = load_whole(src), second = load_whole(src + 16);
-    const __m256i up_to_ff = _mm256_set1_epi16(0xFF);
-    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, up_to_ff), _mm256_min_epu16(second, up_to_ff));
-    const __m256i entries = entries_of_low_units(first, second, low);
+    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, k.up_to_ff), _mm256_min_epu16(second, k.up_to_ff));
+    const __m256i entries = entries_of_low_units(first, second, low, k);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i zero_entries = _mm256_cmpeq_epi8(entries, zero);
     if (__builtin_expect(_mm256_testz_si256(zero_entries, zero_entries), 1)) {
@@ -325,6 +346,8 @@ LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCH
                                           uint8_t* dst, int at, int end, int ahead,
                                           int readable, uint8_t default_byte, bool& missed)
 {
+    if (end - at < kRun) return {at, -1};  // before the constants are built
+    const LowUnitConstants k = held(low_unit_constants());
     int plain_steps = 0;  // steps left of the chunk after a failed attempt to pack
     for (; end - at >= kRun; at += kRun) {
         const WCHAR* units = src + at;
@@ -345,10 +368,10 @@ LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCH
         }
         --plain_steps;
         __m256i bytes;
-        int z = zero_free_bytes_of_32(lookup, units, default_byte, missed, bytes);
+        int z = zero_free_bytes_of_32(lookup, units, default_byte, missed, k, bytes);
         if (z < 32) return {at, at + z};
         store32<kStream>(dst + at, bytes);
-        z = zero_free_bytes_of_32(lookup, units + 32, default_byte, missed, bytes);
+        z = zero_free_bytes_of_32(lookup, units + 32, default_byte, missed, k, bytes);
         if (z < 32) return {at + 32, at + 32 + z};
         store32<kStream>(dst + at + 32, bytes);
     }
