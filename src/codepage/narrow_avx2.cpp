@@ -15,11 +15,6 @@
 namespace langfunc::avx2 {
 namespace {
 
-// The rows of `table` XORed, from row 0 up to each lane's row: each lane
-// whose index is i (0 to 0x7F) gets the entry of the table's unit i, each
-// lane with a negative index 0.  The index steps down by 16 a row, with
-// signed saturation, so that a lane drops out (turns negative) after its
-// own row and a negative one stays out.
 // The constant vectors of a block's lookup.
 struct LowUnitConstants {
     __m256i up_to_ff;    // the units are taken up to 0xFF for their low bytes
@@ -43,6 +38,11 @@ LANGFUNC_AVX2_INLINE LowUnitConstants held(LowUnitConstants k)
     return k;
 }
 
+// The rows of `table` XORed, from row 0 up to each lane's row: each lane
+// whose index is i (0 to 0x7F) gets the entry of the table's unit i, each
+// lane with a negative index 0.  The index steps down by 16 a row, with
+// signed saturation, so that a lane drops out (turns negative) after its
+// own row and a negative one stays out.
 LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index, __m256i row_step)
 {
     __m256i entries = _mm256_setzero_si256();
@@ -158,9 +158,10 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHA
 }
 
 // A block of a zero-terminated source that may reach past its zero, never
-// into a page that the string does not reach.  A function of its own, so
-// that where the address sanitizer runs it checks none of these loads (a
-// function it skips must not take in code that it marks).
+// into a page that the string does not reach.  A function of its own that
+// the address sanitizer skips, so that the loops that read such blocks
+// stay instrumented (code it instruments must not be inlined into a
+// function it skips: its marks on the stack would outlive the call).
 LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS inline __m256i load_whole(const WCHAR* src)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
