@@ -279,15 +279,21 @@ LANGFUNC_SSE2 int convert_terminated(langfunc::InstructionSet set, const Reverse
 
 // On AVX2 the zero of a source longer than 64 units is sought while it is
 // converted; a shorter one is measured first, at one look when it can be.
+// A first look that found no zero among 64 units in one page hands the
+// source on without measuring them again.
 LANGFUNC_SSE2 int convert_terminated_avx2(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
                                           uint8_t default_byte, bool& missed)
 {
     constexpr int kShort = langfunc::sse2::kShortSource;
     const auto* units = reinterpret_cast<const uint16_t*>(src);
     int n = langfunc::sse2::short_terminated_length(units, capacity);
-    if (n == 0) n = langfunc::sse2::terminated_length(units, capacity < kShort ? capacity : kShort);
-    if (n == kShort && src[kShort - 1] != 0 && capacity > kShort)
-        return langfunc::avx2::convert_terminated(lookup, src, dst, capacity, default_byte, missed);
+    if (n == 0) {
+        if (langfunc::within_one_page(src, kShort * sizeof(WCHAR)))
+            return langfunc::avx2::convert_terminated(lookup, src, dst, capacity, default_byte, missed);
+        n = langfunc::sse2::terminated_length(units, capacity < kShort ? capacity : kShort);
+        if (n == kShort && src[kShort - 1] != 0 && capacity > kShort)
+            return langfunc::avx2::convert_terminated(lookup, src, dst, capacity, default_byte, missed);
+    }
     missed = convert_indexed(langfunc::InstructionSet::Avx2, lookup, src, dst, n, default_byte, counted_memory_use);
     return n;
 }
