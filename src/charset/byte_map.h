@@ -26,6 +26,7 @@
 
 #include "../module/byte_table.h"
 #include "../module/instruction_set.h"
+#include "../module/streaming.h"
 
 namespace langfunc {
 
@@ -325,9 +326,30 @@ LANGFUNC_AVX2 inline void map_ends(const uint8_t* src, uint8_t* dst, size_t n)
     }
 }
 
+// The blocks of 32 from byte `i` on while 32 bytes are left, streamed or
+// stored; returns where they end.
+template <class Rule, bool kStream>
+LANGFUNC_AVX2 inline size_t map_blocks(const uint8_t* src, uint8_t* dst, size_t i, size_t n)
+{
+    for (; n - i >= 32; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        store32<kStream>(dst + i, map_block<Rule>(v));
+    }
+    return i;
+}
+
+inline bool apart(const uint8_t* src, const uint8_t* dst, size_t n)
+{
+    return src + n <= dst || dst + n <= src;
+}
+
 // Whole blocks of 32, then the last 32 bytes again (read before anything
 // was written, so that in place they are mapped from the source).  Fewer
-// than 32 bytes take two blocks of 16, 8 or 4 that overlap.
+// than 32 bytes take two blocks of 16, 8 or 4 that overlap.  A long target
+// apart from its source is streamed from its first 32-byte boundary on,
+// after a first block stored the ordinary way (with the same bytes where
+// the two meet); in place, reading the source has brought the target's
+// lines into the cache already.
 template <class Rule>
 LANGFUNC_AVX2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
@@ -338,10 +360,13 @@ LANGFUNC_AVX2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
         return map_bytes_by_table<Rule>(src, dst, n);
     }
     const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 32));
-    size_t i = 0;
-    for (; n - i >= 32; i += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), map_block<Rule>(v));
+    size_t i;
+    if (worth_streaming(n, n) && apart(src, dst, n)) {
+        map_blocks<Rule, false>(src, dst, 0, 32);
+        i = map_blocks<Rule, true>(src, dst, bytes_to_alignment(dst, 32), n);
+        sse2::end_streaming();
+    } else {
+        i = map_blocks<Rule, false>(src, dst, 0, n);
     }
     if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 32), map_block<Rule>(last));
 }

@@ -332,6 +332,41 @@ TEST(InstructionSets, StreamedTargetsAroundTheThreshold)
     }
 }
 
+// Long OEM buffers are streamed once source and target together reach the
+// threshold, from the target's first 32-byte boundary on: just below and
+// at that length and past it, to targets at a boundary, one byte and 31
+// bytes past one; the same bytes, and none written past the count.  In
+// place nothing is streamed, and the bytes are mapped once.
+TEST(InstructionSets, LongOemBuffersAroundTheStreamingThreshold)
+{
+    constexpr DWORD kThreshold = static_cast<DWORD>(langfunc::kStreamingFootprint / 2);
+    constexpr DWORD kLongest = kThreshold + 33;
+    std::vector<uint8_t> source = random_text(kLongest, 77, false);
+    std::vector<uint8_t> storage(kLongest + 2 * kMaxAlignment);
+    uint8_t* const aligned = storage.data() + langfunc::bytes_to_alignment(storage.data(), kMaxAlignment);
+    using Buff = decltype(&CharToOemBuffA);
+    const std::pair<const char*, Buff> forms[] = {{"CharToOemBuffA", CharToOemBuffA}, {"OemToCharBuffA", OemToCharBuffA}};
+    for (const auto& [name, buff] : forms) {
+        for (DWORD n : {kThreshold - 1, kThreshold, kLongest}) {
+            for (int misalignment : {0, 1, 31, -1}) {  // -1: in place
+                uint8_t* const dst = aligned + (misalignment < 0 ? 0 : misalignment);
+                auto map = [&] {
+                    std::memset(dst, kSentinel, kLongest + 1);
+                    if (misalignment < 0) std::memcpy(dst, source.data(), n);
+                    const char* src = reinterpret_cast<const char*>(misalignment < 0 ? dst : source.data());
+                    buff(src, reinterpret_cast<char*>(dst), n);
+                    return std::vector<uint8_t>(dst, dst + kLongest + 1);
+                };
+                const std::vector<uint8_t> scalar = on(InstructionSet::Scalar, map);
+                for (DWORD i = n; i <= kLongest; ++i) ASSERT_EQ(scalar[i], kSentinel) << i;
+                for (InstructionSet set : fast_sets())
+                    ASSERT_TRUE(on(set, map) == scalar)
+                        << name << " on set " << int(set) << ", " << n << " bytes, misalignment " << misalignment;
+            }
+        }
+    }
+}
+
 // A zero-terminated source whose first 64 bytes cross into the next page
 // is not measured at one look: the zero early, at the crossing and past it,
 // with targets at a 32-byte boundary, 30 bytes short of one and at an odd
