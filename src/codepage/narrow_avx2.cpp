@@ -15,16 +15,19 @@
 namespace langfunc::avx2 {
 namespace {
 
-// The constant vectors of a block's lookup.
+// The constants of a block's lookup: vectors, and the rows' tables.
 struct LowUnitConstants {
     __m256i up_to_ff;    // the units are taken up to 0xFF for their low bytes
     __m256i extended_a;  // the first unit of the Latin Extended-A rows
     __m256i row_step;    // the units of a row
+    const UnitRows* extended_a_rows;
+    const UnitRows* latin1_rows;
 };
 
 LANGFUNC_AVX2_INLINE LowUnitConstants low_unit_constants()
 {
-    return {_mm256_set1_epi16(0xFF), _mm256_set1_epi16(static_cast<short>(kExtendedAUnits)), _mm256_set1_epi8(16)};
+    return {_mm256_set1_epi16(0xFF), _mm256_set1_epi16(static_cast<short>(kExtendedAUnits)), _mm256_set1_epi8(16),
+            &kExtendedARows, &kLatin1Rows};
 }
 
 // The constants out of the compiler's sight, for a long loop: the 32-bit
@@ -35,6 +38,18 @@ LANGFUNC_AVX2_INLINE LowUnitConstants held(LowUnitConstants k)
 {
     __asm__(""
             : "+x"(k.up_to_ff), "+x"(k.extended_a), "+x"(k.row_step));
+    return k;
+}
+
+// The rows' tables out of the compiler's sight, for a short call's block:
+// each block then loads each row as it needs it.  Left in view, the rows
+// that two blocks share are loaded once and held in registers, which on
+// x64 are then saved and restored on every call (xmm6 to xmm15 belong to
+// the caller there).
+LANGFUNC_AVX2_INLINE LowUnitConstants rows_from_memory(LowUnitConstants k)
+{
+    __asm__(""
+            : "+r"(k.extended_a_rows), "+r"(k.latin1_rows));
     return k;
 }
 
@@ -74,12 +89,12 @@ LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second,
 {
     const __m256i extended_index =
         _mm256_packs_epi16(_mm256_sub_epi16(first, k.extended_a), _mm256_sub_epi16(second, k.extended_a));
-    __m256i entries = look_up_rows(kExtendedARows, extended_index, k.row_step);
+    __m256i entries = look_up_rows(*k.extended_a_rows, extended_index, k.row_step);
     const unsigned beyond_ascii = static_cast<unsigned>(_mm256_movemask_epi8(low));
     const unsigned below_extended_a = static_cast<unsigned>(_mm256_movemask_epi8(extended_index));
     if (__builtin_expect((beyond_ascii & below_extended_a) != 0, 0)) {
         const __m256i latin1_index = _mm256_xor_si256(low, _mm256_set1_epi8(static_cast<char>(0x80)));
-        entries = _mm256_xor_si256(entries, look_up_rows(kLatin1Rows, latin1_index, k.row_step));
+        entries = _mm256_xor_si256(entries, look_up_rows(*k.latin1_rows, latin1_index, k.row_step));
     }
     return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
 }
@@ -138,11 +153,10 @@ LANGFUNC_AVX2_INLINE void load_block(const WCHAR* src, __m256i& first, __m256i& 
 // unit from 0x180 on, or one without a byte).
 template <int kUnits>
 LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
-                                            bool& missed)
+                                            bool& missed, const LowUnitConstants& k)
 {
     __m256i first, second;
     load_block<kUnits>(src, first, second);
-    const LowUnitConstants k = low_unit_constants();
     const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, k.up_to_ff), _mm256_min_epu16(second, k.up_to_ff));
     const __m256i entries = entries_of_low_units(first, second, low, k);
     const __m256i zero = _mm256_setzero_si256();
@@ -154,7 +168,7 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const W
 LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
                                          bool& missed)
 {
-    return bytes_of_block<32>(lookup, src, default_byte, missed);
+    return bytes_of_block<32>(lookup, src, default_byte, missed, low_unit_constants());
 }
 
 // A block of a zero-terminated source that may reach past its zero, never
@@ -196,7 +210,7 @@ template <int kUnits>
 LANGFUNC_AVX2_INLINE void convert_block_at(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst,
                                            uint8_t default_byte, bool& missed)
 {
-    const __m256i bytes = bytes_of_block<kUnits>(lookup, src, default_byte, missed);
+    const __m256i bytes = bytes_of_block<kUnits>(lookup, src, default_byte, missed, rows_from_memory(low_unit_constants()));
     if constexpr (kUnits == 32)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), bytes);
     else if constexpr (kUnits == 16)
