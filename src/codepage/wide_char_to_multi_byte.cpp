@@ -247,8 +247,8 @@ __attribute__((noinline)) bool convert_many(langfunc::InstructionSet set, const 
 // how a long conversion meets memory.  Returns whether the default byte was
 // stored.
 template <typename Memory>
-bool convert_indexed(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
-                     uint8_t default_byte, Memory memory)
+inline __attribute__((always_inline)) bool convert_indexed(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
+                                                           uint8_t default_byte, Memory memory)
 {
     if (set >= langfunc::InstructionSet::Sse2 && n < sse2::kRun) return convert_few(set, lookup, src, dst, n, default_byte);
     return convert_many(set, lookup, src, dst, n, default_byte, memory(n));
@@ -351,18 +351,13 @@ int convert(const ReverseLookup* lookup, const WCHAR* src, int units, uint8_t* d
     return n;
 }
 
-}  // namespace
-
-// Flags are ignored.  Every code unit counts by itself, so the two halves of a
-// surrogate pair are two units without a byte.  A target too small is filled
-// to its capacity, which is returned; a capacity of 0 only counts, and so
-// never needs the default byte.
-int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR lpWideCharStr, int cchWideChar,
-                                     LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                                     LPBOOL lpUsedDefaultChar)
+// Every call but a counted conversion through the index: -1 sources,
+// counting, and the calls without storage for the index.  A function of its
+// own, so that a counted call does not save the registers these need.
+__attribute__((noinline)) int convert_call(const ReverseLookup* lookup, LPCWSTR lpWideCharStr, int cchWideChar,
+                                           LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
+                                           LPBOOL lpUsedDefaultChar)
 {
-    if (!langfunc::IsModuleCodePage(CodePage)) return 0;
-    const ReverseLookup* lookup = langfunc::ReverseCodePageLookup();
     int count = 0;
     bool used_default = false;
     const bool has_units = cchWideChar == -1 || cchWideChar > 0;
@@ -374,4 +369,29 @@ int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR l
     }
     if (lpUsedDefaultChar != nullptr) *lpUsedDefaultChar = used_default ? -1 : 0;
     return count;
+}
+
+}  // namespace
+
+// Flags are ignored.  Every code unit counts by itself, so the two halves of a
+// surrogate pair are two units without a byte.  A target too small is filled
+// to its capacity, which is returned; a capacity of 0 only counts, and so
+// never needs the default byte.  A counted conversion through the index, the
+// common call, takes the shortest way.
+int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR lpWideCharStr, int cchWideChar,
+                                     LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
+                                     LPBOOL lpUsedDefaultChar)
+{
+    if (!langfunc::IsModuleCodePage(CodePage)) return 0;
+    const ReverseLookup* lookup = langfunc::ReverseCodePageLookup();
+    if (cchWideChar <= 0 || cbMultiByte <= 0 || lookup == nullptr)
+        return convert_call(lookup, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte, lpDefaultChar,
+                            lpUsedDefaultChar);
+    const int n = cchWideChar < cbMultiByte ? cchWideChar : cbMultiByte;
+    const uint8_t default_byte = lpDefaultChar ? static_cast<uint8_t>(*lpDefaultChar) : '?';
+    const bool used_default = convert_indexed(langfunc::ActiveInstructionSet(), *lookup, lpWideCharStr,
+                                              reinterpret_cast<uint8_t*>(lpMultiByteStr), n, default_byte,
+                                              counted_memory_use);
+    if (lpUsedDefaultChar != nullptr) *lpUsedDefaultChar = used_default ? -1 : 0;
+    return n;
 }
