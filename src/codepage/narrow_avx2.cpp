@@ -99,6 +99,13 @@ LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second,
     return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
 }
 
+// The low bytes of the units of `first` and `second`, each taken up to 0xFF,
+// in the lane order of their pack.
+LANGFUNC_AVX2_INLINE __m256i low_bytes(__m256i first, __m256i second, const LowUnitConstants& k)
+{
+    return _mm256_packus_epi16(_mm256_min_epu16(first, k.up_to_ff), _mm256_min_epu16(second, k.up_to_ff));
+}
+
 // The index's entries of the block's units, in order, a load for each.
 template <int kUnits>
 LANGFUNC_AVX2_INLINE __m256i indexed_block(const ReverseLookup& lookup, const WCHAR* src)
@@ -157,7 +164,7 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const W
 {
     __m256i first, second;
     load_block<kUnits>(src, first, second);
-    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, k.up_to_ff), _mm256_min_epu16(second, k.up_to_ff));
+    const __m256i low = low_bytes(first, second, k);
     const __m256i entries = entries_of_low_units(first, second, low, k);
     const __m256i zero = _mm256_setzero_si256();
     if (__builtin_expect(_mm256_testc_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(entries, zero)), 1))
@@ -190,7 +197,7 @@ LANGFUNC_AVX2_INLINE int zero_free_bytes_of_32(const ReverseLookup& lookup, cons
                                                bool& missed, const LowUnitConstants& k, __m256i& bytes)
 {
     const __m256i first = load_whole(src), second = load_whole(src + 16);
-    const __m256i low = _mm256_packus_epi16(_mm256_min_epu16(first, k.up_to_ff), _mm256_min_epu16(second, k.up_to_ff));
+    const __m256i low = low_bytes(first, second, k);
     const __m256i entries = entries_of_low_units(first, second, low, k);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i zero_entries = _mm256_cmpeq_epi8(entries, zero);

@@ -247,8 +247,9 @@ __attribute__((noinline)) bool convert_many(langfunc::InstructionSet set, const 
 // how a long conversion meets memory.  Returns whether the default byte was
 // stored.
 template <typename Memory>
-inline __attribute__((always_inline)) bool convert_indexed(langfunc::InstructionSet set, const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
-                                                           uint8_t default_byte, Memory memory)
+inline __attribute__((always_inline)) bool convert_indexed(langfunc::InstructionSet set, const ReverseLookup& lookup,
+                                                           const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
+                                                           Memory memory)
 {
     if (set >= langfunc::InstructionSet::Sse2 && n < sse2::kRun) return convert_few(set, lookup, src, dst, n, default_byte);
     return convert_many(set, lookup, src, dst, n, default_byte, memory(n));
@@ -333,21 +334,27 @@ int units_converted(const WCHAR* src, int units, int capacity)
     return units < limit ? units : limit;
 }
 
+uint8_t default_byte_of(LPCSTR default_char)
+{
+    return default_char ? static_cast<uint8_t>(*default_char) : '?';
+}
+
+void tell_used_default(LPBOOL used_default_char, bool used_default)
+{
+    if (used_default_char != nullptr) *used_default_char = used_default ? -1 : 0;
+}
+
 // Converts `units` units (-1: up to and including the zero) into a target of
 // `capacity` bytes (> 0), at least one unit; returns the units converted.
+// The export converts a counted source through the index itself, so a
+// source here is -1 when there is an index.
 int convert(const ReverseLookup* lookup, const WCHAR* src, int units, uint8_t* dst, int capacity,
             LPCSTR default_char, bool& used_default)
 {
-    const uint8_t default_byte = default_char ? static_cast<uint8_t>(*default_char) : '?';
-    if (lookup == nullptr) {
-        const int n = units_converted(src, units, capacity);
-        used_default = convert_searched(src, dst, n, default_byte);
-        return n;
-    }
-    if (units == -1) return convert_terminated(*lookup, src, dst, capacity, default_byte, used_default);
-    const int n = units < capacity ? units : capacity;
-    used_default =
-        convert_indexed(langfunc::ActiveInstructionSet(), *lookup, src, dst, n, default_byte, counted_memory_use);
+    const uint8_t default_byte = default_byte_of(default_char);
+    if (lookup != nullptr) return convert_terminated(*lookup, src, dst, capacity, default_byte, used_default);
+    const int n = units_converted(src, units, capacity);
+    used_default = convert_searched(src, dst, n, default_byte);
     return n;
 }
 
@@ -367,7 +374,7 @@ __attribute__((noinline)) int convert_call(const ReverseLookup* lookup, LPCWSTR 
         count = convert(lookup, lpWideCharStr, cchWideChar, reinterpret_cast<uint8_t*>(lpMultiByteStr), cbMultiByte,
                         lpDefaultChar, used_default);
     }
-    if (lpUsedDefaultChar != nullptr) *lpUsedDefaultChar = used_default ? -1 : 0;
+    tell_used_default(lpUsedDefaultChar, used_default);
     return count;
 }
 
@@ -388,10 +395,9 @@ int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR l
         return convert_call(lookup, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte, lpDefaultChar,
                             lpUsedDefaultChar);
     const int n = cchWideChar < cbMultiByte ? cchWideChar : cbMultiByte;
-    const uint8_t default_byte = lpDefaultChar ? static_cast<uint8_t>(*lpDefaultChar) : '?';
     const bool used_default = convert_indexed(langfunc::ActiveInstructionSet(), *lookup, lpWideCharStr,
-                                              reinterpret_cast<uint8_t*>(lpMultiByteStr), n, default_byte,
-                                              counted_memory_use);
-    if (lpUsedDefaultChar != nullptr) *lpUsedDefaultChar = used_default ? -1 : 0;
+                                              reinterpret_cast<uint8_t*>(lpMultiByteStr), n,
+                                              default_byte_of(lpDefaultChar), counted_memory_use);
+    tell_used_default(lpUsedDefaultChar, used_default);
     return n;
 }

@@ -15,13 +15,18 @@
 // had equal keys and needed no full step, so the comparison from there has
 // the result of the whole.
 
-// The hyphen-minus; the apostrophe and the zero byte lie below it.
-#define BYTE_LIMIT 0x2D
-// The weight of the hyphen-minus, which case folding keeps; the weights of
-// the apostrophe and the zero byte lie below it, those of the letters far
-// above.
-#define WEIGHT_LIMIT 0x1E
+#include "compare_string_entry.h"
+
+#define BYTE_LIMIT LANGFUNC_ENTRY_BYTE_LIMIT
+#define WEIGHT_LIMIT LANGFUNC_ENTRY_WEIGHT_LIMIT
 #define NORM_IGNORECASE 0x01  // in the low byte of the flags
+
+// `step` (a macro of one argument) for each of the four first steps.
+.macro each_step step
+    .irp k, 0, 1, 2, 3
+    \step \k
+    .endr
+.endm
 
 #ifdef __x86_64__
 
@@ -102,33 +107,18 @@ CompareStringA:
     movq    STRING2, %r10
     testb   $NORM_IGNORECASE, %dl
     jnz     .Lfolded
-    plain_step 0
-    plain_step 1
-    plain_step 2
-    plain_step 3
+    each_step plain_step
     rest    4
 .Lfolded:
     leaq    FOLDED_WEIGHTS(%rip), %rcx
-    folded_step 0
-    folded_step 1
-    folded_step 2
-    folded_step 3
+    each_step folded_step
     jmp     .Lrest4
 
-    plain_differ 0
-    plain_differ 1
-    plain_differ 2
-    plain_differ 3
-    folded_differ 0
-    folded_differ 1
-    folded_differ 2
-    folded_differ 3
+    each_step plain_differ
+    each_step folded_differ
 .Lcounted:
     jmp     langfunc_compare_string_counted
-    rest    0
-    rest    1
-    rest    2
-    rest    3
+    each_step rest
 
 #else
 
@@ -226,36 +216,18 @@ _CompareStringA@24:
     movl    STRING2, %ecx
     testb   $NORM_IGNORECASE, FLAGS
     jnz     .Lfolded
-    plain_step 0
-    plain_step 1
-    plain_step 2
-    plain_step 3
+    each_step plain_step
     rest    4
 .Lfolded:
     pushl   %ebx
-    folded_step 0
-    folded_step 1
-    folded_step 2
-    folded_step 3
+    each_step folded_step
     folded_rest 4
 
-    plain_differ 0
-    plain_differ 1
-    plain_differ 2
-    plain_differ 3
-    folded_differ 0
-    folded_differ 1
-    folded_differ 2
-    folded_differ 3
+    each_step plain_differ
+    each_step folded_differ
 .Lcounted:
     jmp     _langfunc_compare_string_counted@24
-    rest    0
-    rest    1
-    rest    2
-    rest    3
-    folded_rest 0
-    folded_rest 1
-    folded_rest 2
-    folded_rest 3
+    each_step rest
+    each_step folded_rest
 
 #endif

@@ -5,6 +5,7 @@
 #include "sort_weight_table.h"
 
 #include "../charset/case_pairs.h"
+#include "compare_string_entry.h"
 
 namespace langfunc {
 
@@ -46,5 +47,23 @@ constexpr ByteTable fold(const ByteTable& weights)
 }  // namespace
 
 constinit const ByteTable FoldedSortWeightTable = fold(SortWeightTable);
+
+namespace {
+
+// CompareStringA's entry in tervik.dll hands a step to the C++ code at a
+// byte, or under case folding a weight, at or below its limit: every byte
+// that needs more than a plain step (the zero byte, and in word sort the
+// apostrophe and the hyphen-minus) must lie there.
+constexpr bool full_steps_within_entry_limits()
+{
+    const ByteTable folded = fold(SortWeightTable);
+    const uint8_t full_step_bytes[] = {0, '\'', '-'};
+    for (const uint8_t c : full_step_bytes)
+        if (c > LANGFUNC_ENTRY_BYTE_LIMIT || folded[c] > LANGFUNC_ENTRY_WEIGHT_LIMIT) return false;
+    return true;
+}
+static_assert(full_steps_within_entry_limits(), "the entry's limits hold every byte that needs a full step");
+
+}  // namespace
 
 }  // namespace langfunc
