@@ -277,15 +277,32 @@ LANGFUNC_AVX2_INLINE Run pack_zero_free_ascii(const WCHAR* src, uint8_t* dst)
 
 constexpr int kRun = 64;     // units of one attempt to pack ASCII
 constexpr int kChunk = 256;  // units converted block by block after a failed attempt
-// One block of 32, with the source line `ahead` units on asked for, when
-// the source reaches that far (`readable` units from `src`): the hardware's
-// own prefetching falls behind on long text.
+
+// The `units` (a multiple of 32) at `src` block by block, each of the first
+// `prefetching` blocks asking for the source line `ahead` units on: the
+// hardware's own prefetching falls behind on long text.  Two loops, so that
+// a block does not test whether its prefetch stays within the source.
 template <bool kStream>
-LANGFUNC_AVX2_INLINE void convert_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int ahead,
-                                        int readable, uint8_t default_byte, bool& missed)
+LANGFUNC_AVX2_INLINE void convert_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int units,
+                                         int prefetching, int ahead, uint8_t default_byte, bool& missed,
+                                         const LowUnitConstants& k)
 {
-    if (readable > ahead) _mm_prefetch(reinterpret_cast<const char*>(src + ahead), _MM_HINT_T0);
-    store32<kStream>(dst, bytes_of_32(lookup, src, default_byte, missed));
+    const WCHAR* const end = src + units;
+    for (const WCHAR* const prefetched_end = src + 32 * prefetching; src != prefetched_end; src += 32, dst += 32) {
+        _mm_prefetch(reinterpret_cast<const char*>(src + ahead), _MM_HINT_T0);
+        store32<kStream>(dst, bytes_of_block<32>(lookup, src, default_byte, missed, k));
+    }
+    for (; src != end; src += 32, dst += 32)
+        store32<kStream>(dst, bytes_of_block<32>(lookup, src, default_byte, missed, k));
+}
+
+// The blocks among the `units` at unit `at` whose prefetch `ahead` units on
+// lies before `readable`.
+inline int prefetching_blocks(int at, int units, int ahead, int readable)
+{
+    const int before = readable - ahead - at;  // units whose prefetch lies in the source
+    if (before <= 0) return 0;
+    return before >= units ? units / 32 : (before + 31) / 32;
 }
 
 // Whole blocks from a target aligned to 32: runs of 64 units below 0x80
@@ -296,6 +313,7 @@ template <bool kStream>
 LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, int ahead,
                                   int readable, uint8_t default_byte, bool& missed)
 {
+    const LowUnitConstants k = held(low_unit_constants());
     int i = 0;
     while (n - i >= kRun) {
         if (pack_ascii<kStream>(src + i, dst + i)) {
@@ -303,11 +321,15 @@ LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src,
             continue;
         }
         const int units = n - i < kChunk ? (n - i) & ~31 : kChunk;
-        for (const int end = i + units; i < end; i += 32)
-            convert_block<kStream>(lookup, src + i, dst + i, ahead, readable - i, default_byte, missed);
+        convert_blocks<kStream>(lookup, src + i, dst + i, units, prefetching_blocks(i, units, ahead, readable), ahead,
+                                default_byte, missed, k);
+        i += units;
     }
-    for (; n - i >= 32; i += 32)
-        convert_block<kStream>(lookup, src + i, dst + i, ahead, readable - i, default_byte, missed);
+    if (n - i >= 32) {
+        convert_blocks<kStream>(lookup, src + i, dst + i, 32, prefetching_blocks(i, 32, ahead, readable), ahead,
+                                default_byte, missed, k);
+        i += 32;
+    }
     return i;
 }
 
