@@ -221,45 +221,56 @@ LANGFUNC_AVX2_INLINE __m256i look_up_rows(__m256i v, __m256i low)
     }
 }
 
-// Two VPSHUFB tables indexed by row: all-ones for each row in kTableRows,
-// and the offset of each row that a run moves as a whole (zero for the
-// others).
+// The way the runs of whole rows move their bytes: down when any moves
+// them down.
+template <class Rule>
+constexpr bool whole_rows_move_down()
+{
+    for (const Run& run : Rule::kRuns)
+        if (covers_whole_rows(run) && run.offset < 0) return true;
+    return false;
+}
+
+// How far a run of whole rows moves its bytes, the way they all move.
+template <class Rule>
+constexpr int distance_of(Run run)
+{
+    return whole_rows_move_down<Rule>() ? -run.offset : run.offset;
+}
+
+// True when every run of whole rows moves the same way, by less than 0x80.
+template <class Rule>
+constexpr bool whole_row_runs_fit()
+{
+    for (const Run& run : Rule::kRuns)
+        if (covers_whole_rows(run) && (distance_of<Rule>(run) < 0 || distance_of<Rule>(run) >= 0x80)) return false;
+    return true;
+}
+
+// One VPSHUFB table indexed by row: 0x80 for each row in kTableRows, and
+// for every other row the distance that a run moves it as a whole, or zero,
+// which is below 0x80.  So one lookup gives both the offset of the row and,
+// in its top bit, the choice of the table rows' answer.
 struct RowLanes {
     alignas(16) uint8_t lanes[16];
 };
 
 template <class Rule>
-constexpr RowLanes table_row_mask()
+constexpr RowLanes row_entries()
 {
-    RowLanes mask{};
-    for (int r = 0; r < 16; ++r) mask.lanes[r] = (Rule::kTableRows >> r & 1) != 0 ? 0xFF : 0x00;
-    return mask;
-}
-
-template <class Rule>
-constexpr RowLanes whole_row_offsets()
-{
-    RowLanes offsets{};
+    RowLanes entries{};
     for (const Run& run : Rule::kRuns) {
         if (!covers_whole_rows(run)) continue;
-        for (int r = run.first / 16; r <= run.last / 16; ++r) offsets.lanes[r] = static_cast<uint8_t>(run.offset);
+        for (int r = run.first / 16; r <= run.last / 16; ++r)
+            entries.lanes[r] = static_cast<uint8_t>(distance_of<Rule>(run));
     }
-    return offsets;
+    for (int r = 0; r < 16; ++r)
+        if ((Rule::kTableRows >> r & 1) != 0) entries.lanes[r] = 0x80;
+    return entries;
 }
 
 template <class Rule>
-inline constexpr RowLanes kTableRowMask = table_row_mask<Rule>();
-
-template <class Rule>
-inline constexpr RowLanes kWholeRowOffsets = whole_row_offsets<Rule>();
-
-template <class Rule>
-constexpr bool has_whole_row_runs()
-{
-    for (const Run& run : Rule::kRuns)
-        if (covers_whole_rows(run)) return true;
-    return false;
-}
+inline constexpr RowLanes kRowEntries = row_entries<Rule>();
 
 LANGFUNC_AVX2_INLINE __m256i row_lookup(const RowLanes& table, __m256i row)
 {
@@ -273,16 +284,16 @@ LANGFUNC_AVX2_INLINE __m256i row_lookup(const RowLanes& table, __m256i row)
 template <class Rule>
 LANGFUNC_AVX2_INLINE __m256i map_block(__m256i v)
 {
+    static_assert(whole_row_runs_fit<Rule>(), "the runs of whole rows must move one way, by less than 0x80");
     const __m256i low_bits = _mm256_set1_epi8(0x0F);
     // The rows' answer first, the row number after it: fewer values are
     // live at once, which the eight registers of x86 need.
     const __m256i looked_up = look_up_rows<Rule>(v, _mm256_and_si256(v, low_bits));
     const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 4), low_bits);
-    __m256i moved = v;
-    if constexpr (has_whole_row_runs<Rule>()) moved = _mm256_add_epi8(v, row_lookup(kWholeRowOffsets<Rule>, row));
+    const __m256i entry = row_lookup(kRowEntries<Rule>, row);
+    __m256i moved = whole_rows_move_down<Rule>() ? _mm256_sub_epi8(v, entry) : _mm256_add_epi8(v, entry);
     moved = add_part_row_runs<Rule>(v, moved);
-    const __m256i in_table_rows = row_lookup(kTableRowMask<Rule>, row);
-    return _mm256_blendv_epi8(moved, looked_up, in_table_rows);
+    return _mm256_blendv_epi8(moved, looked_up, entry);
 }
 
 template <class Rule>
