@@ -12,11 +12,13 @@
 // byte by byte), so the answer is the table's for every byte.
 //
 // For AVX2 a rule gives the same as data: `kRuns`, the ranges that move by a
-// constant, and `kTableRows`, one bit for each row of 16 bytes (the byte's
-// high four bits) in which any other byte changes.  A block gets the runs'
-// offsets (looked up by row for a run of whole rows, by arithmetic for the
-// others), and the bytes of those rows the row of the table itself, looked
-// up by their low four bits (VPSHUFB), with no branch on the bytes.
+// constant; optionally `kSingles`, a few bytes with answers of their own in
+// rows that the runs map otherwise; and `kTableRows`, one bit for each row of
+// 16 bytes (the byte's high four bits) in which any other byte changes.  A
+// block gets the runs' offsets (looked up by row for a run of whole rows, by
+// arithmetic for the others) and the singles' by comparison, and the bytes
+// of the table rows the row of the table itself, looked up by their low four
+// bits (VPSHUFB), with no branch on the bytes.
 #ifndef LANGFUNC_BYTE_MAP_H
 #define LANGFUNC_BYTE_MAP_H
 
@@ -35,6 +37,12 @@ struct Run {
     int first;
     int last;
     int offset;
+};
+
+// One byte that maps to `answer` inside a row that the runs map otherwise.
+struct Single {
+    int byte;
+    int answer;
 };
 
 template <class Rule>
@@ -181,6 +189,33 @@ LANGFUNC_AVX2_INLINE __m256i add_part_row_runs(__m256i v, __m256i mapped)
     }
 }
 
+// The number of the rule's single bytes: none unless it names kSingles.
+template <class Rule>
+constexpr unsigned single_count()
+{
+    if constexpr (requires { Rule::kSingles; })
+        return sizeof Rule::kSingles / sizeof Rule::kSingles[0];
+    else
+        return 0;
+}
+
+// The rule's single bytes from the K-th on added to `mapped` as offsets
+// where `v` holds them: a comparison, a mask and an add each, which any
+// vector port runs, where a table row of their own would take a shuffle and
+// a blend.  Unrolled at compile time, as add_part_row_runs.
+template <class Rule, unsigned K = 0>
+LANGFUNC_AVX2_INLINE __m256i add_singles(__m256i v, __m256i mapped)
+{
+    if constexpr (K == single_count<Rule>()) {
+        return mapped;
+    } else {
+        constexpr Single single = Rule::kSingles[K];
+        const __m256i here = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(single.byte)));
+        const __m256i offset = _mm256_set1_epi8(static_cast<char>(single.answer - single.byte));
+        return add_singles<Rule, K + 1>(v, _mm256_add_epi8(mapped, _mm256_and_si256(here, offset)));
+    }
+}
+
 // True when any of the `count` rows from `first` holds bytes the runs do
 // not map.
 template <class Rule>
@@ -292,7 +327,7 @@ LANGFUNC_AVX2_INLINE __m256i map_block(__m256i v)
     const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 4), low_bits);
     const __m256i entry = row_lookup(kRowEntries<Rule>, row);
     __m256i moved = whole_rows_move_down<Rule>() ? _mm256_sub_epi8(v, entry) : _mm256_add_epi8(v, entry);
-    moved = add_part_row_runs<Rule>(v, moved);
+    moved = add_singles<Rule>(v, add_part_row_runs<Rule>(v, moved));
     return _mm256_blendv_epi8(moved, looked_up, entry);
 }
 
