@@ -199,6 +199,19 @@ constexpr unsigned single_count()
         return 0;
 }
 
+// True when no single byte lies in a run: its offset is added to the byte
+// itself.
+template <class Rule>
+constexpr bool singles_outside_runs()
+{
+    if constexpr (single_count<Rule>() != 0) {
+        for (const Single& single : Rule::kSingles)
+            for (const Run& run : Rule::kRuns)
+                if (run.first <= single.byte && single.byte <= run.last) return false;
+    }
+    return true;
+}
+
 // The rule's single bytes from the K-th on added to `mapped` as offsets
 // where `v` holds them: a comparison, a mask and an add each, which any
 // vector port runs, where a table row of their own would take a shuffle and
@@ -320,6 +333,7 @@ template <class Rule>
 LANGFUNC_AVX2_INLINE __m256i map_block(__m256i v)
 {
     static_assert(whole_row_runs_fit<Rule>(), "the runs of whole rows must move one way, by less than 0x80");
+    static_assert(singles_outside_runs<Rule>(), "a single byte must lie outside the runs");
     const __m256i low_bits = _mm256_set1_epi8(0x0F);
     // The rows' answer first, the row number after it: fewer values are
     // live at once, which the eight registers of x86 need.
