@@ -302,7 +302,7 @@ inline int prefetching_blocks(int at, int units, int ahead, int readable)
 {
     const int before = readable - ahead - at;  // units whose prefetch lies in the source
     if (before <= 0) return 0;
-    return before >= units ? units / 32 : (before + 31) / 32;
+    return (before < units ? before + 31 : units) / 32;
 }
 
 // Whole blocks from a target aligned to 32: runs of 64 units below 0x80
@@ -315,8 +315,8 @@ LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src,
 {
     const LowUnitConstants k = held(low_unit_constants());
     int i = 0;
-    while (n - i >= kRun) {
-        if (pack_ascii<kStream>(src + i, dst + i)) {
+    while (n - i >= 32) {
+        if (n - i >= kRun && pack_ascii<kStream>(src + i, dst + i)) {
             i += kRun;
             continue;
         }
@@ -324,11 +324,6 @@ LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src,
         convert_blocks<kStream>(lookup, src + i, dst + i, units, prefetching_blocks(i, units, ahead, readable), ahead,
                                 default_byte, missed, k);
         i += units;
-    }
-    if (n - i >= 32) {
-        convert_blocks<kStream>(lookup, src + i, dst + i, 32, prefetching_blocks(i, 32, ahead, readable), ahead,
-                                default_byte, missed, k);
-        i += 32;
     }
     return i;
 }
