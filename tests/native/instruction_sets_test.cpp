@@ -24,13 +24,22 @@ constexpr UINT kCodePage = 1257;
 constexpr int kMaxAlignment = 32;  // the widest block
 constexpr uint8_t kSentinel = 0x5A;
 
+// The best set this CPU runs, read once: asking the CPU (CPUIDs and an
+// XGETBV, tens of microseconds under a VM) at each of the test's many
+// hundred thousand calls cost nine tenths of its time.
+InstructionSet best_set()
+{
+    static const InstructionSet best = langfunc::SupportedInstructionSet();
+    return best;
+}
+
 // The sets faster than scalar that this CPU runs.
 const std::vector<InstructionSet>& fast_sets()
 {
     static const std::vector<InstructionSet> sets = [] {
         std::vector<InstructionSet> supported;
         for (InstructionSet s : {InstructionSet::Sse2, InstructionSet::Avx2})
-            if (s <= langfunc::SupportedInstructionSet()) supported.push_back(s);
+            if (s <= best_set()) supported.push_back(s);
         return supported;
     }();
     return sets;
@@ -42,7 +51,7 @@ auto on(InstructionSet set, Run run)
 {
     langfunc::testing::use_instruction_set(set);
     auto made = run();
-    langfunc::testing::use_instruction_set(langfunc::SupportedInstructionSet());
+    langfunc::testing::use_instruction_set(best_set());
     return made;
 }
 
