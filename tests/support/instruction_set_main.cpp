@@ -1,12 +1,18 @@
 // The main of the native tests: every test runs on the instruction set that
 // --instruction-set= names (scalar, sse2 or avx2; default: the best this CPU
 // supports).  A set that the CPU lacks skips the run with exit code 77.
+// Under Wine, standard output is in binary mode, as in win_test_main.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "instruction_set_testing.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -28,6 +34,9 @@ constexpr Named kSets[] = {
 
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     InstructionSet set = langfunc::SupportedInstructionSet();
     const char* name = "the best supported";
