@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Runs every test: both Windows builds (32-bit and x64) under Wine, then the
-# native build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# native build under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the fuzz targets briefly.  Each TEST of a gtest executable is a ctest test
+# of its own (cmake/test-discovery.cmake), so `ctest -j` spreads them.
 #   scripts/run-tests.sh WIN_TREE WIN64_TREE NATIVE_TREE [FUZZ_TREE]
+# Every test runs once and its first result counts: a test that fails once
+# is a fault to find, not noise to run again.  A tree whose tests failed
+# keeps ctest's log of that run as Testing/failed-<time>.log; the last lines
+# name the failed tests and the log, and the closing line is
+# "N passed, N failed" over all four parts.
 set -uo pipefail
 win=$1 win64=$2 native=$3
 jobs=${JOBS:-$(nproc)}
 
 # One wine server for the whole run (both trees share one prefix): each Wine
-# process then starts in a fraction of a second instead of several seconds.
-# It is stopped at the end, so that it holds nothing of this run (open files,
-# a lock) past it.
+# process then starts in a tenth of a second instead of several, which ctest
+# needs first to list the tests of each executable.  It is stopped at the
+# end, so that it holds nothing of this run (open files, a lock) past it.
 . "$win/wine-env"
 wineserver -p 120 >/dev/null 2>&1 || true
 "$win/wine-run" cmd /c exit >/dev/null 2>&1 || true
@@ -18,54 +25,53 @@ logs=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$logs"' EXIT
 status=0
 
-# A Wine process has, rarely, failed for no reason found (once in about a
-# hundred runs).  The tests that fail run once more, alone, and only that
-# result counts towards the status; but the first run's log is kept, and the
-# closing summary names every test that passed only the second time: a test
-# that fails once is a fault to find.
-run_win() { # run_win TREE PART
-    local tree=$1 part=$2
-    rm -f "$tree/Testing/first-run.log"
-    ctest --test-dir "$tree" --output-on-failure -j "$jobs" && return 0
-    cp "$tree/Testing/Temporary/LastTest.log" "$tree/Testing/first-run.log"
-    cut -d: -f2 "$tree/Testing/Temporary/LastTestsFailed.log" >"$logs/$part.first-failed"
-    echo "== $tree under Wine: once more, alone, the tests that failed"
-    if ctest --test-dir "$tree" --output-on-failure --rerun-failed; then
-        : >"$logs/$part.still-failed"
-    else
-        cut -d: -f2 "$tree/Testing/Temporary/LastTestsFailed.log" >"$logs/$part.still-failed"
-        return 1
-    fi
+# run_part TREE PART: ctest over TREE, its output in $logs/PART; on a
+# failure, the names of the failed tests in $logs/PART.failed and ctest's
+# log kept in the tree.
+run_part() {
+    local tree=$1 part=$2 kept
+    rm -f "$tree/Testing/Temporary/LastTestsFailed.log"
+    ctest --test-dir "$tree" --output-on-failure -j "$jobs" 2>&1 | tee "$logs/$part" && return 0
+    kept="$tree/Testing/failed-$(date +%Y%m%d-%H%M%S).log"
+    cp "$tree/Testing/Temporary/LastTest.log" "$kept" 2>/dev/null && echo "$kept" >"$logs/$part.log"
+    [ -f "$tree/Testing/Temporary/LastTestsFailed.log" ] &&
+        cut -d: -f2- "$tree/Testing/Temporary/LastTestsFailed.log" >"$logs/$part.failed"
+    return 1
 }
 echo "== 32-bit tervik.dll under Wine"
-run_win "$win" win | tee "$logs/win" || status=1
+run_part "$win" win || status=1
 echo "== x64 tervik.dll under Wine"
-run_win "$win64" win64 | tee "$logs/win64" || status=1
+run_part "$win64" win64 || status=1
 echo "== native build with sanitizers"
-ctest --test-dir "$native" --output-on-failure -j "$jobs" | tee "$logs/native" || status=1
+run_part "$native" native || status=1
 echo "== fuzz targets, a few seconds each"
 "$(dirname "$0")/run-fuzz.sh" "${4:-build/fuzz}" "${TERVIK_FUZZ_SECONDS:-8}" | tee "$logs/fuzz" || status=1
 
-# One closing line over the four parts.
-counts() { sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1"; }
-passed=0 failed=0
-for part in win win64 native; do
-    # The first summary counts every test; after a rerun the last one says
-    # how many still failed.
-    total=$(counts "$logs/$part" | head -n 1 | cut -d' ' -f2)
-    f=$(counts "$logs/$part" | tail -n 1 | cut -d' ' -f1)
-    [ -n "$total" ] || { status=1; continue; }
-    failed=$((failed + f)) passed=$((passed + total - f))
+# The counts of each tree from ctest's summary ("100% tests passed, 0 tests
+# failed out of 105"), which counts a skipped test (an instruction set this
+# CPU lacks) as passed; those are counted apart.  A tree without a summary
+# (ctest could not list or start its tests) counts as one failure.
+echo "== summary"
+passed=0 failed=0 skipped=0
+for tree_part in "$win:win" "$win64:win64" "$native:native"; do
+    tree=${tree_part%:*} part=${tree_part##*:}
+    summary=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$logs/$part" | tail -n 1)
+    if [ -z "$summary" ]; then
+        echo "$tree: no ctest summary (see its output above)"
+        failed=$((failed + 1))
+        continue
+    fi
+    f=${summary% *} total=${summary#* }
+    s=$(grep -c '(Skipped)$' "$logs/$part")
+    failed=$((failed + f)) skipped=$((skipped + s)) passed=$((passed + total - f - s))
+    if [ -s "$logs/$part.failed" ]; then
+        echo "failed in $tree: $(paste -sd ' ' "$logs/$part.failed")"
+        [ -s "$logs/$part.log" ] && echo "  its log: $(cat "$logs/$part.log")"
+    fi
 done
 passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))
 failed=$((failed + $(grep -c 'FINDING' "$logs/fuzz")))
+[ "$skipped" -eq 0 ] || echo "$skipped skipped: instruction sets this CPU lacks"
 [ "$failed" -eq 0 ] || status=1
 echo "$passed passed, $failed failed"
-for tree_part in "$win:win" "$win64:win64"; do
-    tree=${tree_part%:*} part=${tree_part##*:}
-    [ -s "$logs/$part.first-failed" ] || continue
-    rerun_only=$(grep -vxF -f "$logs/$part.still-failed" "$logs/$part.first-failed" | tr '\n' ' ')
-    [ -z "$rerun_only" ] ||
-        echo "passed only when run again in $tree: ${rerun_only% } (first run's log: $tree/Testing/first-run.log)"
-done
 exit $status
