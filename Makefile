@@ -1,5 +1,7 @@
 # tervik: the language module and everything around it.
 #   make          build and leave the release files in dist/
+#   make linux    the native library libtervik (.so.1 and .a) in build/linux
+#   make install  libtervik, tervik.h, its pkg-config and CMake files into PREFIX (/usr/local)
 #   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
 #   make bench    the benchmark against the system functions (under Wine), 32-bit then x64
@@ -13,6 +15,8 @@ SHELL       := /bin/bash
 WIN         := build/win
 WIN64       := build/win64
 NATIVE      := build/native
+LINUX       := build/linux
+PREFIX      ?= /usr/local
 NATIVE_BENCH := build/native-bench
 FUZZ        := build/fuzz
 JOBS        ?= $(shell nproc)
@@ -23,7 +27,7 @@ configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
 WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: all deps build native dist test lint demo bench fuzz fuzz-build soak reproducible clean
+.PHONY: all deps build native linux install dist test lint demo bench fuzz fuzz-build soak reproducible clean
 
 all: dist
 
@@ -39,6 +43,14 @@ build: deps
 native: deps
 	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON)
 	@cmake --build $(NATIVE) -j $(JOBS)
+
+# The release build of libtervik: no sanitizers, no tests.
+linux: deps
+	@$(call configure,$(LINUX),-DTERVIK_TESTS=OFF)
+	@cmake --build $(LINUX) --target tervik_shared tervik_static -j $(JOBS)
+
+install: linux
+	@cmake --install $(LINUX) --prefix $(PREFIX)
 
 dist: build
 	@scripts/make-dist.sh $(WIN) $(WIN64) dist

@@ -6,18 +6,21 @@ if(TERVIK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-add_library(langfunc STATIC ${LANGFUNC_CORE_SOURCES} ${PROJECT_SOURCE_DIR}/src/platform/platform_native.cpp
+add_library(langfunc STATIC ${LANGFUNC_CORE_SOURCES} ${LANGFUNC_NATIVE_SOURCES}
+  ${PROJECT_SOURCE_DIR}/src/platform/platform_native.cpp
   ${PROJECT_SOURCE_DIR}/src/module/instruction_set_testing.cpp)
 target_include_directories(langfunc PUBLIC ${PROJECT_SOURCE_DIR}/src/module ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(langfunc PUBLIC LANGFUNC_BUILD)
 target_compile_options(langfunc PRIVATE ${TERVIK_WARNINGS})
 
 add_subdirectory(pe)  # the PE reader, tested here on fixtures
+add_subdirectory(lib)  # libtervik
 
 if(TERVIK_TESTS)
   add_subdirectory(${TERVIK_GTEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   find_package(Threads REQUIRED)
   add_subdirectory(tests/native)
+  add_subdirectory(tests/lib)
 endif()
 
 if(TERVIK_FUZZ)

@@ -10,6 +10,7 @@
 #include "../charset/case_rules.h"
 #include "../module/instruction_set.h"
 #include "../module/langfunc.h"
+#include "compare_bounded.h"
 #include "sort_weight_table.h"
 
 namespace {
@@ -38,11 +39,14 @@ struct Cursor {
     }
 };
 
+// `left` is the count, or SIZE_MAX for a string without an end position.
 template <bool kBounded>
-Cursor<kBounded> make_cursor(LPCSTR string, int count)
+Cursor<kBounded> make_cursor(LPCSTR string, size_t left)
 {
-    return {reinterpret_cast<const Byte*>(string), kBounded && count >= 0 ? static_cast<size_t>(count) : SIZE_MAX};
+    return {reinterpret_cast<const Byte*>(string), kBounded ? left : SIZE_MAX};
 }
+
+size_t left_of(int count) { return count >= 0 ? static_cast<size_t>(count) : SIZE_MAX; }
 
 // The comparison against 0x2D comes first because most text lies above it.
 bool is_skipped(Byte c) { return c <= kHyphenMinus && (c == kApostrophe || c == kHyphenMinus); }
@@ -245,10 +249,10 @@ int finish(Cursor<kBounded> a, Cursor<kBounded> b)
 // own, so that the comparisons that the plain steps decide (most of them)
 // keep no state for the rest.
 template <class Steps, bool kFold, bool kWordSort, bool kBounded, class Finish>
-inline int compare_with(LPCSTR string1, int count1, LPCSTR string2, int count2, Finish finish_from)
+inline int compare_with(LPCSTR string1, size_t left1, LPCSTR string2, size_t left2, Finish finish_from)
 {
-    auto a = make_cursor<kBounded>(string1, count1);
-    auto b = make_cursor<kBounded>(string2, count2);
+    auto a = make_cursor<kBounded>(string1, left1);
+    auto b = make_cursor<kBounded>(string2, left2);
     if (const int decided = run_plain_steps<Steps, kFold, kWordSort, kBounded>(a, b)) return decided;
     return finish_from(a, b);
 }
@@ -266,9 +270,9 @@ __attribute__((noinline, flatten)) int finish(Cursor<kBounded> a, Cursor<kBounde
 }
 
 template <bool kFold, bool kWordSort, bool kBounded>
-__attribute__((noinline, flatten)) int compare(LPCSTR string1, int count1, LPCSTR string2, int count2)
+__attribute__((noinline, flatten)) int compare(LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
 {
-    return compare_with<ByteSteps, kFold, kWordSort, kBounded>(string1, count1, string2, count2,
+    return compare_with<ByteSteps, kFold, kWordSort, kBounded>(string1, left1, string2, left2,
                                                                finish<kFold, kWordSort, kBounded>);
 }
 
@@ -283,32 +287,32 @@ LANGFUNC_SSE2 __attribute__((noinline, flatten)) int finish(Cursor<kBounded> a, 
 }
 
 template <bool kFold, bool kWordSort, bool kBounded>
-LANGFUNC_SSE2 __attribute__((noinline, flatten)) int compare(LPCSTR string1, int count1, LPCSTR string2, int count2)
+LANGFUNC_SSE2 __attribute__((noinline, flatten)) int compare(LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
 {
-    return compare_with<BlockSteps, kFold, kWordSort, kBounded>(string1, count1, string2, count2,
+    return compare_with<BlockSteps, kFold, kWordSort, kBounded>(string1, left1, string2, left2,
                                                                 finish<kFold, kWordSort, kBounded>);
 }
 
 }  // namespace sse2
 
 template <bool kFold, bool kWordSort, bool kBounded>
-int compare_on(bool blocks, LPCSTR string1, int count1, LPCSTR string2, int count2)
+int compare_on(bool blocks, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
 {
-    if (blocks) return sse2::compare<kFold, kWordSort, kBounded>(string1, count1, string2, count2);
-    return scalar::compare<kFold, kWordSort, kBounded>(string1, count1, string2, count2);
+    if (blocks) return sse2::compare<kFold, kWordSort, kBounded>(string1, left1, string2, left2);
+    return scalar::compare<kFold, kWordSort, kBounded>(string1, left1, string2, left2);
 }
 
 template <bool kBounded>
-int compare_as(DWORD flags, bool blocks, LPCSTR string1, int count1, LPCSTR string2, int count2)
+int compare_as(DWORD flags, bool blocks, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
 {
     const bool fold = (flags & NORM_IGNORECASE) != 0;
     const bool word_sort = (flags & SORT_STRINGSORT) == 0;
     if (fold) {
-        if (word_sort) return compare_on<true, true, kBounded>(blocks, string1, count1, string2, count2);
-        return compare_on<true, false, kBounded>(blocks, string1, count1, string2, count2);
+        if (word_sort) return compare_on<true, true, kBounded>(blocks, string1, left1, string2, left2);
+        return compare_on<true, false, kBounded>(blocks, string1, left1, string2, left2);
     }
-    if (word_sort) return compare_on<false, true, kBounded>(blocks, string1, count1, string2, count2);
-    return compare_on<false, false, kBounded>(blocks, string1, count1, string2, count2);
+    if (word_sort) return compare_on<false, true, kBounded>(blocks, string1, left1, string2, left2);
+    return compare_on<false, false, kBounded>(blocks, string1, left1, string2, left2);
 }
 
 // The comparison of two zero-terminated strings from where the first steps
@@ -318,13 +322,19 @@ int compare_as(DWORD flags, bool blocks, LPCSTR string1, int count1, LPCSTR stri
 __attribute__((noinline)) int compare_terminated(DWORD flags, const Byte* a, const Byte* b)
 {
     const bool blocks = langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2;
-    return compare_as<false>(flags, blocks, reinterpret_cast<LPCSTR>(a), -1, reinterpret_cast<LPCSTR>(b), -1);
+    return compare_as<false>(flags, blocks, reinterpret_cast<LPCSTR>(a), SIZE_MAX, reinterpret_cast<LPCSTR>(b),
+                             SIZE_MAX);
 }
 
-__attribute__((noinline)) int compare_counted(DWORD flags, LPCSTR string1, int count1, LPCSTR string2, int count2)
+__attribute__((noinline)) int compare_bounded(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
 {
     const bool blocks = langfunc::ActiveInstructionSet() >= langfunc::InstructionSet::Sse2;
-    return compare_as<true>(flags, blocks, string1, count1, string2, count2);
+    return compare_as<true>(flags, blocks, string1, left1, string2, left2);
+}
+
+int compare_counted(DWORD flags, LPCSTR string1, int count1, LPCSTR string2, int count2)
+{
+    return compare_bounded(flags, string1, left_of(count1), string2, left_of(count2));
 }
 
 // The first plain steps of two zero-terminated strings, made at the entry
@@ -396,5 +406,11 @@ int LANGFUNC_API CompareStringA(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpStri
                                                             : first_steps<false>(word_sort, a, b);
     if (decided != 0) return decided;
     return compare_terminated(dwCmpFlags, a, b);
+}
+
+// The native library's comparison of strings longer than a count can say.
+int langfunc::CompareBoundedStrings(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
+{
+    return compare_bounded(flags, string1, left1, string2, left2);
 }
 #endif

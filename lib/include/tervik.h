@@ -1,0 +1,150 @@
+/*
+ * tervik.h - the language module as a native library: libtervik.
+ *
+ * The same answers as the eighteen exports of tervik.dll, for the same bytes:
+ * case mapping and letter classes, ANSI/OEM translation, comparison, locale
+ * data, the language identifiers and the conversions between code page 1257
+ * and UTF-16; and a sort key that turns the comparison into a comparison of
+ * bytes.  Each function names the export whose answers it gives.
+ *
+ * Where the export takes a signed 32-bit count, these functions take a
+ * size_t, so that no text is too long for them.  TERVIK_TERMINATED stands
+ * for the export's -1 (or any negative count): a text that ends at its first
+ * zero byte (zero code unit).  Values that the export takes as 32-bit
+ * numbers (flags, locale, type, code page) count by their low 32 bits.
+ * Truth values are the module's: -1 for true, 0 for false.  Arguments that
+ * the exports accept and never read (the comparison's locale, the
+ * conversions' flags) are left out.
+ *
+ * The library keeps no state but one table that the first conversion to
+ * code page 1257 builds, once, under a guard; every function may be called
+ * from any thread at any time.  Pointers are not checked: the caller passes
+ * memory valid for the sizes it states.
+ *
+ * C89 and C++; link with -ltervik (pkg-config tervik, or CMake's
+ * find_package(tervik) and the target tervik::tervik).
+ */
+#ifndef TERVIK_H
+#define TERVIK_H
+
+#include <stddef.h>
+
+#if defined(TERVIK_BUILD) && defined(__GNUC__)
+#define TERVIK_API __attribute__((visibility("default")))
+#else
+#define TERVIK_API
+#endif
+
+/* The module's identity. */
+#define TERVIK_LANGID       0x0427 /* LANG_LITHUANIAN, SUBLANG_DEFAULT */
+#define TERVIK_ANSI_CHARSET 186    /* BALTIC_CHARSET */
+#define TERVIK_CODE_PAGE    1257   /* the ANSI code page of the conversions */
+
+/* A count that stands for a zero-terminated text. */
+#define TERVIK_TERMINATED ((size_t)-1)
+
+/* The truth value of the letter tests, as the DLL gives it. */
+#define TERVIK_TRUE (-1)
+
+/* Comparison flags, the two that CompareStringA reads. */
+#define TERVIK_IGNORECASE 0x00000001UL /* NORM_IGNORECASE */
+#define TERVIK_STRINGSORT 0x00001000UL /* SORT_STRINGSORT */
+
+/* Comparison results (CSTR_LESS_THAN, CSTR_EQUAL, CSTR_GREATER_THAN). */
+#define TERVIK_LESS_THAN    1
+#define TERVIK_EQUAL        2
+#define TERVIK_GREATER_THAN 3
+
+/* The most bytes that tervik_sort_key needs for a text of n bytes. */
+#define TERVIK_SORT_KEY_SIZE(n) (2 * (size_t)(n) + 2)
+
+/* A UTF-16 code unit. */
+typedef unsigned short tervik_wchar;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Identity: GetUserDefaultLangID, GetSystemDefaultLangID (both 0x0427),
+   GetANSICharset (186). */
+TERVIK_API unsigned tervik_get_user_default_lang_id(void);
+TERVIK_API unsigned tervik_get_system_default_lang_id(void);
+TERVIK_API unsigned tervik_get_ansi_charset(void);
+
+/* Case mapping, CharUpperA/CharLowerA and their buffer forms.  The byte
+   forms map the low 8 bits of c and return the mapped byte, 0..255; the
+   string forms map a zero-terminated text in place and return it; the
+   buffer forms map exactly `length` bytes in place, zero bytes included,
+   and return `length`. */
+TERVIK_API int tervik_char_upper_byte(int c);
+TERVIK_API int tervik_char_lower_byte(int c);
+TERVIK_API char* tervik_char_upper(char* text);
+TERVIK_API char* tervik_char_lower(char* text);
+TERVIK_API size_t tervik_char_upper_buff(char* text, size_t length);
+TERVIK_API size_t tervik_char_lower_buff(char* text, size_t length);
+
+/* Letter classes, IsCharAlphaA/IsCharUpperA/IsCharLowerA, of the low 8 bits
+   of c: TERVIK_TRUE or 0. */
+TERVIK_API int tervik_is_char_alpha(int c);
+TERVIK_API int tervik_is_char_upper(int c);
+TERVIK_API int tervik_is_char_lower(int c);
+
+/* ANSI/OEM translation, CharToOemA/OemToCharA and their buffer forms.  The
+   string forms translate the bytes before the source's zero byte and store
+   no terminator; the buffer forms translate exactly `length` bytes.  Source
+   and target may be the same.  Each returns TERVIK_TRUE. */
+TERVIK_API int tervik_char_to_oem(const char* source, char* target);
+TERVIK_API int tervik_oem_to_char(const char* source, char* target);
+TERVIK_API int tervik_char_to_oem_buff(const char* source, char* target, size_t length);
+TERVIK_API int tervik_oem_to_char_buff(const char* source, char* target, size_t length);
+
+/* CompareStringA: TERVIK_LESS_THAN, TERVIK_EQUAL or TERVIK_GREATER_THAN.
+   Each count bounds its text, or is TERVIK_TERMINATED; a text also ends at
+   its first zero byte.  Of the flags only TERVIK_IGNORECASE and
+   TERVIK_STRINGSORT are read. */
+TERVIK_API int tervik_compare_string(unsigned long flags, const char* text1, size_t count1, const char* text2,
+                                     size_t count2);
+
+/* The sort key of a text: bytes that, compared as unsigned bytes (a key
+   that is the beginning of another sorting first, as memcmp and then the
+   shorter), order two texts exactly as tervik_compare_string with the same
+   flags and both counts TERVIK_TERMINATED.  The text ends at its first zero
+   byte or after `length` bytes, whichever comes first (TERVIK_TERMINATED:
+   at its zero byte).  Keys exist only for that comparison: counted
+   comparisons in word sort are not a total order.
+   Returns the key's size, at most TERVIK_SORT_KEY_SIZE of the text's
+   length, and stores as much of the key as `capacity` holds; a capacity of
+   0 only asks for the size (key may then be null).  A cut key is the
+   beginning of the whole one, so cut keys of one size never contradict the
+   order, but may tie where the whole keys differ. */
+TERVIK_API size_t tervik_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key,
+                                  size_t capacity);
+
+/* GetLocaleInfoA: copies the locale string of `type` (with its terminator,
+   cut to `capacity` bytes without one when it is longer) and returns the
+   bytes copied; a capacity of 0 only asks for the size.  0 when the locale's
+   primary language is not 0x27 or there is no such type. */
+TERVIK_API size_t tervik_get_locale_info(unsigned long locale, unsigned long type, char* data, size_t capacity);
+
+/* MultiByteToWideChar: code page 1257 (or 0) to UTF-16, one code unit per
+   byte.  A TERVIK_TERMINATED source is converted with its zero byte.
+   Returns the code units stored (or, with a capacity of 0, that would be
+   stored); 0 for another code page. */
+TERVIK_API size_t tervik_multi_byte_to_wide_char(unsigned long code_page, const char* source, size_t count,
+                                                 tervik_wchar* target, size_t capacity);
+
+/* WideCharToMultiByte: UTF-16 to code page 1257 (or 0), one byte per code
+   unit; a unit without a byte becomes *default_char ('?' when that is
+   null), and *used_default (when not null) receives TERVIK_TRUE if that
+   happened, else 0.  A TERVIK_TERMINATED source is converted with its zero
+   unit.  Returns the bytes stored (or, with a capacity of 0, that would be
+   stored); 0 for another code page, and then *used_default is untouched. */
+TERVIK_API size_t tervik_wide_char_to_multi_byte(unsigned long code_page, const tervik_wchar* source, size_t count,
+                                                 char* target, size_t capacity, const char* default_char,
+                                                 int* used_default);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TERVIK_H */

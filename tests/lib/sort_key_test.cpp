@@ -1,0 +1,131 @@
+// tervik_sort_key against tervik_compare_string of zero-terminated texts:
+// the order of two keys as bytes is the comparison's order, for every pair
+// of short texts over the bytes that make word sort subtle, and for many
+// pairs of longer random ones; and a cut key is the beginning of the whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tervik.h"
+
+namespace {
+
+using Key = std::basic_string<unsigned char>;
+
+constexpr unsigned long kFlagSets[] = {0, TERVIK_IGNORECASE, TERVIK_STRINGSORT, TERVIK_IGNORECASE | TERVIK_STRINGSORT};
+
+// The order of two keys as unsigned bytes, the shorter first when one begins
+// the other, as a comparison result.
+int key_order(const Key& a, const Key& b)
+{
+    const int c = a.compare(b);
+    return c < 0 ? TERVIK_LESS_THAN : c > 0 ? TERVIK_GREATER_THAN
+                                            : TERVIK_EQUAL;
+}
+
+Key sort_key(unsigned long flags, const std::string& text)
+{
+    Key key(TERVIK_SORT_KEY_SIZE(text.size()), 0xEE);
+    const size_t size = tervik_sort_key(flags, text.data(), text.size(), &key[0], key.size());
+    EXPECT_LE(size, key.size());
+    key.resize(size);
+    return key;
+}
+
+// Every text's key against every other's, by the comparison of the two as
+// zero-terminated strings (std::string's c_str, which stops at a zero byte
+// inside the text just as the key does).
+void expect_key_order(unsigned long flags, const std::vector<std::string>& texts)
+{
+    std::vector<Key> keys;
+    for (const std::string& t : texts) keys.push_back(sort_key(flags, t));
+    long wrong = 0;
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const int expected = tervik_compare_string(flags, texts[i].c_str(), TERVIK_TERMINATED, texts[j].c_str(),
+                                                       TERVIK_TERMINATED);
+            if (key_order(keys[i], keys[j]) == expected) continue;
+            if (++wrong <= 5)
+                ADD_FAILURE() << "flags " << flags << ": \"" << texts[i] << "\" against \"" << texts[j]
+                              << "\" compare " << expected << ", keys order " << key_order(keys[i], keys[j]);
+        }
+    EXPECT_EQ(wrong, 0) << "pairs whose keys order otherwise, flags " << flags;
+}
+
+TEST(SortKey, OrdersEveryPairOfShortTextsAsTheComparison)
+{
+    const std::string alphabet("aAb'-\xAD\0", 7);
+    std::vector<std::string> texts = {""};
+    for (size_t begin = 0, end = 1, length = 1; length <= 4; ++length, begin = end, end = texts.size())
+        for (size_t i = begin; i < end; ++i)
+            for (char c : alphabet) texts.push_back(texts[i] + c);
+    ASSERT_EQ(texts.size(), 1u + 7 + 49 + 343 + 2401);
+    for (unsigned long flags : kFlagSets) expect_key_order(flags, texts);
+}
+
+// Texts of up to 40 bytes, most of them near others: hyphens and
+// apostrophes, case partners, the soft hyphen and the dashes, controls
+// (which weigh less than the apostrophe), and now and then any byte.
+std::vector<std::string> random_texts(size_t count, unsigned seed)
+{
+    static const char kCommon[] = "aAbB--''\xAD\x96\x97 \x01\x1F\xE0\xC0\xB8\xA8";
+    std::mt19937 random(seed);
+    std::vector<std::string> texts;
+    while (texts.size() < count) {
+        std::string t;
+        const size_t length = random() % 41;
+        for (size_t i = 0; i < length; ++i)
+            t += random() % 8 == 0 ? static_cast<char>(1 + random() % 255) : kCommon[random() % (sizeof kCommon - 1)];
+        texts.push_back(t);
+        // A near neighbour: one byte changed, dropped or doubled.
+        if (!t.empty()) {
+            const size_t at = random() % t.size();
+            switch (random() % 3) {
+            case 0: t[at] = kCommon[random() % (sizeof kCommon - 1)]; break;
+            case 1: t.erase(at, 1); break;
+            default: t.insert(at, 1, t[at]);
+            }
+            texts.push_back(t);
+        }
+    }
+    return texts;
+}
+
+// 4 flag sets, each over every pair of 3200 texts: 20.5 million pairs.
+TEST(SortKey, OrdersRandomPairsOfLongerTextsAsTheComparison)
+{
+    unsigned seed = 22;
+    for (unsigned long flags : kFlagSets) expect_key_order(flags, random_texts(3200, seed++));
+}
+
+TEST(SortKey, CutKeysAreTheBeginningOfTheWholeKey)
+{
+    for (unsigned long flags : kFlagSets)
+        for (const std::string& text : random_texts(200, 7)) {
+            const Key whole = sort_key(flags, text);
+            EXPECT_EQ(tervik_sort_key(flags, text.c_str(), TERVIK_TERMINATED, nullptr, 0), whole.size());
+            for (size_t capacity = 1; capacity < whole.size(); ++capacity) {
+                Key cut(capacity + 1, 0xEE);
+                ASSERT_EQ(tervik_sort_key(flags, text.data(), text.size(), &cut[0], capacity), whole.size());
+                EXPECT_EQ(cut[capacity], 0xEE) << "written past the capacity";
+                EXPECT_EQ(cut.substr(0, capacity), whole.substr(0, capacity));
+            }
+        }
+}
+
+TEST(SortKey, TheTextEndsAtItsZeroByteOrItsLength)
+{
+    const char text[] = "co-op\0zz";
+    const Key whole = sort_key(0, "co-op");
+    EXPECT_EQ(sort_key(0, std::string(text, sizeof text)), whole);
+    Key key(32, 0);
+    key.resize(tervik_sort_key(0, text, TERVIK_TERMINATED, &key[0], key.size()));
+    EXPECT_EQ(key, whole);
+    EXPECT_EQ(sort_key(0, std::string(text, 3)), sort_key(0, "co-"));
+}
+
+}  // namespace
