@@ -3,9 +3,11 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "temporary.h"
 #include "text.h"
+#include "wine_host.h"
 
 namespace cli {
 
@@ -17,14 +19,60 @@ bool is_directory(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The standard stream that `path` names, or null.
-HANDLE standard_stream(const std::string& path, DWORD input_or_output)
+// The number N of a descriptor that `path` names as /dev/fd/N or
+// /proc/self/fd/N, or -1.
+int descriptor_named(const std::string& path)
 {
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::size_t n = std::strlen(prefix);
+        if (path.compare(0, n, prefix) != 0 || path.size() == n || path.size() > n + 6) continue;
+        int fd = 0;
+        for (std::size_t i = n; i < path.size(); ++i) {
+            if (path[i] < '0' || path[i] > '9') return -1;
+            fd = fd * 10 + (path[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// The standard stream or the handed-over descriptor that `path` names, or
+// null for a file.  Under Wine the wine server opens every file, so a name
+// of this process's own descriptors would reach the server's instead: those
+// names are taken here.  "" and "-" are the standard stream itself.
+HANDLE stream_named(const std::string& path, DWORD input_or_output, std::string& error)
+{
+    const bool input = input_or_output == STD_INPUT_HANDLE;
     if (path.empty() || path == "-") return GetStdHandle(input_or_output);
-    if (input_or_output == STD_INPUT_HANDLE && path == "/dev/stdin") return GetStdHandle(STD_INPUT_HANDLE);
-    if (input_or_output == STD_OUTPUT_HANDLE && path == "/dev/stdout") return GetStdHandle(STD_OUTPUT_HANDLE);
-    if (input_or_output == STD_OUTPUT_HANDLE && path == "/dev/stderr") return GetStdHandle(STD_ERROR_HANDLE);
-    return nullptr;
+    if (input && path == "/dev/stdin") return GetStdHandle(STD_INPUT_HANDLE);
+    if (!input && path == "/dev/stdout") return GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!input && path == "/dev/stderr") return GetStdHandle(STD_ERROR_HANDLE);
+    const int fd = descriptor_named(path);
+    if (fd < 0 || !tool::under_wine_on_linux()) return nullptr;
+    if (fd == 0 && input) return GetStdHandle(STD_INPUT_HANDLE);
+    if (fd == 1 && !input) return GetStdHandle(STD_OUTPUT_HANDLE);
+    if (fd == 2 && !input) return GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE handle = tool::unix_descriptor(fd, input ? GENERIC_READ : GENERIC_WRITE);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = std::string(input ? "cannot read " : "cannot write ") + quoted(path) + ": no such open descriptor";
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
+
+// The path of the file that `file` is, links followed, or "" when the
+// system cannot say.
+std::string final_path(HANDLE file)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (n >= path.size()) {
+        path.resize(n);
+        n = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    }
+    if (n == 0 || n >= path.size()) return "";
+    path.resize(n);
+    return utf8(path);
 }
 
 }  // namespace
@@ -40,8 +88,11 @@ void Input::close()
 
 bool Input::open(const std::string& path, std::string& error)
 {
-    if (HANDLE stream = standard_stream(path, STD_INPUT_HANDLE)) {
+    if (HANDLE stream = stream_named(path, STD_INPUT_HANDLE, error)) {
+        if (stream == INVALID_HANDLE_VALUE) return false;
         file_ = stream;
+        owned_ = stream != GetStdHandle(STD_INPUT_HANDLE);
+        if (owned_) name_ = quoted(path);
         return true;
     }
     name_ = quoted(path);
@@ -89,14 +140,32 @@ Output::~Output()
 
 std::string temporary_beside(const std::string& path)
 {
-    return path + ".tervik-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    const std::string suffix = ".tervik-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    // Where the name and suffix would pass the 255 bytes a file name may
+    // have, the temporary takes the directory's name alone.
+    const std::size_t leaf = path.find_last_of("/\\") + 1;
+    if (path.size() - leaf + suffix.size() > 255) return path.substr(0, leaf) + suffix.substr(1);
+    return path + suffix;
+}
+
+void Output::keep_mode(HANDLE temporary) const
+{
+    HANDLE replaced = CreateFileW(utf16(path_).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr);
+    if (replaced == INVALID_HANDLE_VALUE) return;
+    tool::copy_unix_mode(replaced, temporary);
+    CloseHandle(replaced);
 }
 
 bool Output::open(const std::string& path, std::string& error)
 {
-    if (HANDLE stream = standard_stream(path, STD_OUTPUT_HANDLE)) {
+    if (HANDLE stream = stream_named(path, STD_OUTPUT_HANDLE, error)) {
+        if (stream == INVALID_HANDLE_VALUE) return false;
         file_ = stream;
+        owned_ = stream != GetStdHandle(STD_OUTPUT_HANDLE) && stream != GetStdHandle(STD_ERROR_HANDLE);
         if (stream == GetStdHandle(STD_ERROR_HANDLE)) name_ = "standard error";
+        if (owned_) name_ = quoted(path);
         return true;
     }
     path_ = path;
@@ -119,9 +188,13 @@ bool Output::open(const std::string& path, std::string& error)
         owned_ = true;
         return true;
     } else {
+        // Written through a link, the output replaces the link's target.
+        const std::string target = final_path(existing);
+        if (!target.empty()) path_ = target;
         CloseHandle(existing);
+        replaces_ = true;
     }
-    temporary_ = temporary_beside(path);
+    temporary_ = temporary_beside(path_);
     std::string why;
     file_ = create_temporary(temporary_, why);
     if (file_ == INVALID_HANDLE_VALUE) {
@@ -155,6 +228,7 @@ bool Output::commit(std::string& error)
     file_ = INVALID_HANDLE_VALUE;
     const std::string temporary = temporary_;
     temporary_.clear();
+    if (replaces_) keep_mode(file);
     if (!keep_temporary(file, why)) {
         error = failure(why);
         return false;

@@ -1,11 +1,13 @@
 // Input and output of the subcommands: standard streams or files named in
-// UTF-8, read in bounded blocks.  "-", /dev/stdin, /dev/stdout and
-// /dev/stderr name the standard streams (under Wine those paths would reach
-// the wine server's streams, not the tool's).  A regular output file is written to a
+// UTF-8, read in bounded blocks.  "-", /dev/stdin, /dev/stdout, /dev/stderr
+// and, under Wine, /dev/fd/N and /proc/self/fd/N name the tool's own
+// streams (opened by name, those paths would reach the wine server's
+// descriptors, not the tool's).  A regular output file is written to a
 // temporary beside it and renamed over it only once complete, so that a
 // failed or interrupted run leaves it as it was, and so that it may be the
-// input itself; any other output (a device such as /dev/null or NUL, a pipe)
-// is written directly.
+// input itself; the file it replaces keeps its mode and owner, and through a
+// link the link's target is replaced.  Any other output (a device such as
+// /dev/null or NUL, a pipe) is written directly.
 #ifndef TERVIK_TOOL_STREAM_H
 #define TERVIK_TOOL_STREAM_H
 
@@ -65,11 +67,14 @@ public:
 
 private:
     std::string failure(const std::string& reason) const { return "cannot write " + name_ + ": " + reason; }
+    // Gives the temporary the mode and owner of the file it replaces.
+    void keep_mode(HANDLE temporary) const;
 
     HANDLE file_ = INVALID_HANDLE_VALUE;
     bool owned_ = false;
     std::string path_;
     std::string temporary_;
+    bool replaces_ = false;  // path_ held a file when the output was opened
     std::string name_ = "standard output";
 };
 

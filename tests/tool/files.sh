@@ -31,6 +31,61 @@ cp "$ansi" f
 expect_status "upper -i f -o f" 0 $TERVIK upper -i f -o f
 expect_same "maps the file in place" f "$upper"
 
+# A replaced file keeps its mode, and an output named through a link
+# replaces the link's target, the link staying a link.  Each row: the mode
+# of the file, the command.
+while read -r mode command; do
+    cp "$ansi" "kept-$mode"
+    chmod "$mode" "kept-$mode"
+    # shellcheck disable=SC2086  # the command's words
+    $TERVIK $command -o "kept-$mode" "kept-$mode" >"$work/out" 2>"$work/err"
+    got=$(stat -c %a "kept-$mode")
+    [ "$got" = "$mode" ] && pass "$command -o f f keeps mode $mode" || fail "$command -o f f: mode $got ($(outputs))"
+done <<'EOF_TABLE'
+600 upper
+755 upper
+444 lower
+600 sort
+EOF_TABLE
+cp "$ansi" target.txt
+chmod 640 target.txt
+ln -s target.txt link.txt
+expect_status "upper -o a link" 0 $TERVIK upper -o link.txt "$ansi"
+[ -L link.txt ] && pass "the link stays a link" || fail "link.txt is no longer a link"
+expect_same "its target holds the output" target.txt "$upper"
+[ "$(stat -c %a target.txt)" = 640 ] && pass "the target keeps its mode" || fail "target mode $(stat -c %a target.txt)"
+expect_status "sort -o the link of its input" 0 $TERVIK sort -o link.txt link.txt
+[ -L link.txt ] && pass "sort leaves the link a link" || fail "sort replaced the link"
+
+# A name near the 255 bytes a file name may have: the temporary beside it
+# must still fit.  The Lithuanian letters take two bytes each.
+long=$(printf 'ž%.0s' $(seq 120)).txt
+cp "$ansi" "$long"
+expect_status "upper -o a 244-byte name" 0 $TERVIK upper -o "$long" "$long"
+expect_same "replaces it" "$long" "$upper"
+
+# Standard input and process substitution name the tool's own descriptors,
+# which under Wine a file name would miss: ten times each, never a silent
+# loss.
+for try in $(seq 10); do
+    $TERVIK upper -i /dev/fd/0 <"$ansi" >"$work/out-$try" 2>"$work/err" &&
+        cmp -s "$work/out-$try" "$upper" && printf . || echo "try $try: $(cat "$work/err")"
+done >"$work/tries"
+[ "$(cat "$work/tries")" = .......... ] && pass "upper -i /dev/fd/0 from a pipe, ten times" || fail "/dev/fd/0: $(cat "$work/tries")"
+for try in $(seq 10); do
+    $TERVIK upper <(cat "$ansi") >"$work/out-$try" 2>"$work/err" &&
+        cmp -s "$work/out-$try" "$upper" && printf . || echo "try $try: $(cat "$work/err")"
+    $TERVIK sort <(cat "$in") >"$work/out-$try" 2>"$work/err" &&
+        cmp -s "$work/out-$try" "$sorted" && printf . || echo "sort try $try: $(cat "$work/err")"
+done >"$work/tries"
+[ "$(cat "$work/tries")" = .................... ] && pass "upper and sort <(...), ten times each" ||
+    fail "process substitution: $(cat "$work/tries")"
+$TERVIK upper -o >(cat >"$work/substituted") "$ansi"
+wait $!
+expect_same "upper -o >(...)" "$work/substituted" "$upper"
+expect_status "a descriptor that is not open" 1 $TERVIK upper -i /dev/fd/9
+grep -q "cannot read '/dev/fd/9': no such open descriptor" "$work/err" && pass "is named as such" || fail "/dev/fd/9: $(outputs)"
+
 # Outputs that are not regular files are written directly, leaving nothing
 # beside them.  Each row: the output, the status, the reason on failure.
 mkdir outdir

@@ -1,0 +1,28 @@
+// What the tool reaches of the Unix system beneath Wine, where a Windows
+// program alone cannot keep what a Unix user expects: a descriptor that a
+// shell handed over (/dev/fd/N, as process substitution makes), and the mode
+// and owner of a file that an output replaces.  Outside Wine on Linux each
+// answers "not here" and the tool behaves as any Windows program.
+#ifndef TERVIK_TOOL_WINE_HOST_H
+#define TERVIK_TOOL_WINE_HOST_H
+
+#include <windows.h>
+
+namespace tool {
+
+// True when the tool runs under Wine on Linux.
+bool under_wine_on_linux();
+
+// A handle for the Unix descriptor `fd` that this process was started with,
+// with `access` (GENERIC_READ or GENERIC_WRITE); INVALID_HANDLE_VALUE when
+// no such descriptor is open or not under Wine.
+HANDLE unix_descriptor(int fd, DWORD access);
+
+// Gives the file of `to` the Unix mode and, where the system allows it, the
+// owner and group of the file of `from`.  Does nothing outside Wine on Linux
+// and leaves `to` as it is when either file cannot be read.
+void copy_unix_mode(HANDLE from, HANDLE to);
+
+}  // namespace tool
+
+#endif
