@@ -39,6 +39,7 @@ build: deps
 	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
 	@cmake --build $(WIN) -j $(JOBS)
 	@cmake --build $(WIN64) -j $(JOBS)
+	@ln -sfn ../win64/bin $(WIN)/x64 && ln -sfn ../win/bin $(WIN64)/x86  # where each tool finds the other DLL
 
 native: deps
 	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON)

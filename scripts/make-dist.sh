@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Leaves the release of the Windows build trees in a dist folder: the 32-bit
-# DLL, host tool and both import libraries, the headers, the export
-# definition, the README with its docs/ pages, the license and the C example,
-# with the x64 DLL, tool and import libraries in x64/, and a zip of them named
-# with the version, e.g. dist/tervik-1.0.0-win32.zip.
+# Leaves the release of the Windows build trees in a dist folder: one folder
+# per machine, x86/ and x64/, with the same file names in each (tervik.dll,
+# the host tool tervik.exe and both import libraries), and beside them what
+# serves both (the headers, the export definition, the README with its docs/
+# pages, the license and the C example); and a zip of them named with the
+# version and the system, e.g. dist/tervik-1.0.0-windows.zip.  Another
+# system's release takes a folder and an archive of its own beside these.
 #   scripts/make-dist.sh WIN_TREE WIN64_TREE DIST
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,19 +14,16 @@ win=${1:?$usage} win64=${2:?$usage} dist=${3:?$usage}
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
 [ -n "$version" ] || { echo "make-dist: no project version in $win/CMakeCache.txt" >&2; exit 1; }
-name=tervik-$version-win32
+name=tervik-$version-windows
 
 files=(
-    "$win/bin/tervik.dll" "$win/bin/tervik.exe"
-    "$win/lib/libtervik.dll.a" "$win/lib/tervik.lib"
     src/module/langfunc.h src/module/types.h src/module/tervik.def
     examples/host.c README.md LICENSE
 )
-x64_files=(
-    "$win64/bin/tervik.dll" "$win64/bin/tervik.exe"
-    "$win64/lib/libtervik.dll.a" "$win64/lib/tervik.lib"
-)
-for f in "${files[@]}" "${x64_files[@]}"; do
+machine_files=(bin/tervik.dll bin/tervik.exe lib/libtervik.dll.a lib/tervik.lib)  # in each build tree
+x86_files=("${machine_files[@]/#/$win/}")
+x64_files=("${machine_files[@]/#/$win64/}")
+for f in "${files[@]}" "${x86_files[@]}" "${x64_files[@]}"; do
     [ -f "$f" ] || { echo "make-dist: missing $f (build first: make build)" >&2; exit 1; }
 done
 
@@ -33,9 +32,10 @@ done
 stage=$(mktemp -d "${dist%/}.tmp.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 place() { # place DIR: the release's files in DIR
-    mkdir -p "$1/x64"
+    mkdir -p "$1/x86" "$1/x64"
     cp "${files[@]}" "$1/"
     cp -r docs "$1/"
+    cp "${x86_files[@]}" "$1/x86/"
     cp "${x64_files[@]}" "$1/x64/"
 }
 place "$stage"

@@ -40,7 +40,8 @@ private:
 
 std::string other_tool(std::uint16_t machine)
 {
-    return machine == pe::kMachineAmd64 ? "the x64 tervik.exe (in x64\\)" : "the x86 tervik.exe (in ..\\)";
+    const std::string name = pe::machine_name(machine);
+    return "the " + name + " tervik.exe (in ..\\" + name + "\\)";
 }
 
 // The file's own lines; false when it cannot be loaded as this tool's DLL.

@@ -47,7 +47,16 @@ std::string tool_directory()
 std::string dll_for(std::uint16_t machine)
 {
     if (machine == own_machine()) return tool_directory() + "tervik.dll";
-    return tool_directory() + (own_machine() == pe::kMachineI386 ? "x64\\tervik.dll" : "..\\tervik.dll");
+    const std::wstring beside = cli::utf16(tool_directory() + "..\\" + pe::machine_name(machine) + "\\tervik.dll");
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = GetFullPathNameW(beside.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = GetFullPathNameW(beside.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size()) return cli::utf8(beside);
+    full.resize(n);
+    return cli::utf8(full);
 }
 
 bool load_module(std::string& error)

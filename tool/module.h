@@ -39,8 +39,9 @@ std::uint16_t own_machine();
 std::string tool_directory();
 
 // The tervik.dll for programs of `machine`: beside tervik.exe for its own
-// machine; for the other, in x64\ beside the 32-bit tool, or in the
-// directory above the 64-bit tool (the layout of dist/ and the release zip).
+// machine; for the other, in the folder of that machine's name beside the
+// tool's folder, ..\x64\ from x86\ and ..\x86\ from x64\ (the layout of
+// dist/ and the release zip, which the build tree follows with links).
 std::string dll_for(std::uint16_t machine);
 
 // Loads the DLL beside tervik.exe once and resolves its exports; false with

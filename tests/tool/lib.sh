@@ -50,7 +50,7 @@ pe_machine() {
 }
 
 # The machine of the tool under test and the other one, as PE numbers and
-# names; the release layout puts the x64 files in x64/ below the x86 ones.
+# names, which are also the folders of the release layout (x86/, x64/).
 tool_exe=${TERVIK##* }
 own=$(pe_machine "$tool_exe")
 # shellcheck disable=SC2034  # for the scripts that source this file

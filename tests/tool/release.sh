@@ -44,13 +44,13 @@ expect_status "--version" 0 $TERVIK --version
 printf 'tervik %s\r\n' "$version" >"$work/want"
 expect_same "--version is the DLL's version resource" "$work/out" "$work/want"
 
-# --- install --------------------------------------------------------------------
+# --- install ----------------------------------------------------------------------
 # The DLL follows the machine of the programs in DIR.  A copy of the tool and
-# its DLL stands in for dist/, in the release layout (x86 at the top, x64 in
-# x64/), with the DLL of the other machine where it belongs.
+# its DLL stands in for dist/, in the release layout (x86/ and x64/ side by
+# side), with the DLL of the other machine where it belongs.
 dist=$work/dist
-mkdir -p "$dist/x64"
-if [ "$own" = 8664 ]; then own_dir=$dist/x64 other_dll=$dist/tervik.dll; else own_dir=$dist other_dll=$dist/x64/tervik.dll; fi
+mkdir -p "$dist/x86" "$dist/x64"
+own_dir=$dist/$own_name other_dll=$dist/$other_name/tervik.dll
 cp "$bin/tervik.exe" "$bin/tervik.dll" "$own_dir/"
 # The other tree's real DLL when it is built, the headers of one otherwise.
 other_tree=$bin/../../win64/bin
@@ -70,7 +70,7 @@ while IFS='|' read -r programs options status holds; do
     for p in $programs; do cp "$work/$p" "$dir/host-$p"; done
     $tool install $options "$dir" >"$work/out" 2>"$work/err"
     got=$? now=none
-    cmp -s "$dir/tervik.dll" "$dist/tervik.dll" && now=x86
+    cmp -s "$dir/tervik.dll" "$dist/x86/tervik.dll" && now=x86
     cmp -s "$dir/tervik.dll" "$dist/x64/tervik.dll" && now=x64
     name="install with '${programs:-no program}' ${options:+and $options }-> $status, $holds"
     if [ "$got" -eq "$status" ] && [ "$now" = "$holds" ]; then pass "$name"; else
@@ -97,8 +97,16 @@ grep -q "x64.exe x64" "$work/err" && grep -q "x86.exe x86" "$work/err" && pass "
     fail "mixed DIR: $(cat "$work/err")"
 rm "$other_dll"
 expect_status "install without the other machine's DLL fails" 1 $tool install --arch "$other_name" "$dir"
-grep -q "no $other_name tervik.dll at '.*tervik.dll' (no such" "$work/err" && pass "install says where that DLL should be" ||
+grep -q "no $other_name tervik.dll at '.*\\\\$other_name\\\\tervik.dll' (no such" "$work/err" && pass "install says where that DLL should be" ||
     fail "missing $other_name DLL: $(cat "$work/err")"
+
+# The build tree, as `make build` leaves it, has the same layout: each tool
+# installs the other tree's DLL, as the README says.
+dir=$work/host-other
+mkdir "$dir"
+make_pe "$dir/host.exe" "$other" exe
+expect_status "install from the build tree for an $other_name host" 0 $TERVIK install "$dir"
+expect_same "it copies the other tree's DLL" "$dir/tervik.dll" "$other_tree/tervik.dll"
 
 host=$work/host
 expect_status "install refuses a missing directory" 1 $TERVIK install "$host"
