@@ -13,6 +13,7 @@
 #include "module.h"
 #include "temporary.h"
 #include "text.h"
+#include "wine_host.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int run_command(const cli::Command& command, const std::vector<std::string>& arg
     if (operands.size() > command.most_operands)
         return cli::fail(cli::kUsage, std::string(command.name) + ": unexpected argument '" +
                                           operands[command.most_operands] + "'" + see);
+    cli::name_interrupted_command(command.name);
     if (command.uses_module && !tool::load_module(error))
         return cli::fail(cli::kFailure, std::string(command.name) + ": " + error);
     try {
@@ -81,6 +83,7 @@ int run(const std::vector<std::string>& args)
 int wmain(int argc, wchar_t** argv)
 {
     cli::handle_interrupts();
+    tool::stop_with_parent();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(cli::utf8(argv[i]));
     errno = 0;

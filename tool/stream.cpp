@@ -196,7 +196,7 @@ bool Output::open(const std::string& path, std::string& error)
     }
     temporary_ = temporary_beside(path_);
     std::string why;
-    file_ = create_temporary(temporary_, why);
+    file_ = create_output_temporary(temporary_, why);
     if (file_ == INVALID_HANDLE_VALUE) {
         temporary_.clear();
         error = failure(why);
@@ -249,6 +249,7 @@ Progress::Progress(const char* what, long long total)
 Progress::~Progress()
 {
     if (enabled_ && shown_ > 0) std::fprintf(stderr, "\r%-60s\r", "");
+    if (enabled_) show_progress(false);
 }
 
 void Progress::restart(const char* what, long long total)
@@ -265,6 +266,7 @@ void Progress::advance(long long bytes)
     constexpr long long kStep = 64LL << 20;  // a line per 64 MiB
     if (!enabled_ || done_ - shown_ < kStep) return;
     shown_ = done_;
+    show_progress(true);
     if (total_ > 0)
         std::fprintf(stderr, "\r%s: %lld%%", what_, done_ * 100 / total_);
     else

@@ -1,5 +1,8 @@
 #include "temporary.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "text.h"
 
 namespace cli {
@@ -12,6 +15,11 @@ namespace {
 constexpr int kSlots = 256;
 HANDLE volatile slots[kSlots];
 HANDLE main_thread = nullptr;
+
+// The handler's message, made beforehand: it allocates nothing, as the
+// suspended thread may hold the heap's lock.
+char message[64] = "tervik: interrupted\n";
+LONG volatile progress_shown = 0;
 
 void enlist(HANDLE file)
 {
@@ -45,6 +53,14 @@ BOOL WINAPI on_control(DWORD event)
     default:
         return FALSE;
     }
+    // Each event runs the handler on a thread of its own, and a Ctrl-C at a
+    // terminal may come twice (from the terminal and from ./tervik): the
+    // first stops the run, any other waits for the end.
+    static LONG volatile stopping = 0;
+    if (InterlockedExchange(&stopping, 1) != 0) {
+        Sleep(INFINITE);
+        return TRUE;
+    }
     // Stop the work first, then close the temporaries, which removes them
     // before the exit status is seen.
     if (main_thread) SuspendThread(main_thread);
@@ -52,9 +68,13 @@ BOOL WINAPI on_control(DWORD event)
         HANDLE file = InterlockedExchangePointer(const_cast<PVOID volatile*>(&slot), nullptr);
         if (file) CloseHandle(file);
     }
-    static const char message[] = "tervik: interrupted\n";
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
+    if (progress_shown) {
+        static const char clear[] = "\r                                                            \r";
+        WriteFile(error, clear, sizeof clear - 1, &written, nullptr);
+    }
+    WriteFile(error, message, static_cast<DWORD>(std::strlen(message)), &written, nullptr);
     // TerminateProcess, not ExitProcess: no DLL is told to detach, so no
     // lock that the suspended thread holds can stop the exit.
     TerminateProcess(GetCurrentProcess(), kInterrupted);
@@ -65,6 +85,23 @@ BOOL WINAPI on_control(DWORD event)
 
 HANDLE create_temporary(const std::string& path, std::string& error)
 {
+    // Deleted on close from the moment it exists: the flag comes with the
+    // creation itself, so no kill can fall between the two.
+    HANDLE file = CreateFileW(utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = last_reason();
+        return file;
+    }
+    enlist(file);
+    return file;
+}
+
+HANDLE create_output_temporary(const std::string& path, std::string& error)
+{
+    // The deletion mark of FILE_FLAG_DELETE_ON_CLOSE cannot be cleared, so
+    // an output that is to stay is marked just after its creation.
     HANDLE file = CreateFileW(utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -98,6 +135,13 @@ void close_temporary(HANDLE file)
     delist(file);
     CloseHandle(file);
 }
+
+void name_interrupted_command(const char* command)
+{
+    std::snprintf(message, sizeof message, "tervik: %s: interrupted\n", command);
+}
+
+void show_progress(bool shown) { InterlockedExchange(&progress_shown, shown ? 1 : 0); }
 
 void handle_interrupts()
 {

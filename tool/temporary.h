@@ -1,8 +1,9 @@
-// Temporary files that never outlive the run.  Each is created marked for
-// deletion, so that the system removes it when its handle closes, however the
-// process ends (even when it is killed); only keep_temporary() clears the mark
-// of an output that is complete.  Ctrl-C, Ctrl-Break and closing the console
-// close every temporary and end the run with exit status 130.
+// Temporary files that never outlive the run.  Each is deleted by the system
+// when its handle closes, however the process ends (even when it is killed):
+// a scratch file is created so, in one call; an output's temporary is marked
+// for deletion just after its creation, and only keep_temporary() clears the
+// mark once the output is complete.  Ctrl-C, Ctrl-Break and closing the
+// console close every temporary and end the run with exit status 130.
 #ifndef TERVIK_TOOL_TEMPORARY_H
 #define TERVIK_TOOL_TEMPORARY_H
 
@@ -14,9 +15,15 @@ namespace cli {
 
 constexpr int kInterrupted = 130;
 
-// A new file at `path` for reading and writing; INVALID_HANDLE_VALUE with
-// `error` set to the system's reason when it cannot be created.
+// A new scratch file at `path` for reading and writing, never to be kept;
+// INVALID_HANDLE_VALUE with `error` set to the system's reason when it
+// cannot be created.
 HANDLE create_temporary(const std::string& path, std::string& error);
+
+// The same for an output's temporary, which keep_temporary() may keep.  A
+// kill in the one system call between its creation and its deletion mark
+// leaves it behind.
+HANDLE create_output_temporary(const std::string& path, std::string& error);
 
 // Clears the deletion mark and closes the file, which then stays; false with
 // `error` set when the mark cannot be cleared (the file is gone then).
@@ -27,6 +34,12 @@ void close_temporary(HANDLE file);
 
 // Installs the console control handler.
 void handle_interrupts();
+
+// The command that an interruption names: "tervik: sort: interrupted".
+void name_interrupted_command(const char* command);
+
+// Whether a progress line is on standard error, for the handler to clear.
+void show_progress(bool shown);
 
 }  // namespace cli
 

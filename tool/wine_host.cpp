@@ -36,11 +36,22 @@ const WineEntries& wine()
     return entries;
 }
 
-// The Linux system calls the mode copy needs, by number: the code of a
-// Windows program under Wine runs in the Linux process itself, and Wine has
-// no call of its own that sets a file's mode.
+// The Linux system calls made here, by their numbers on each machine: the
+// code of a Windows program under Wine runs in the Linux process itself, and
+// Wine has no call of its own that sets a file's mode, reads a descriptor's
+// flags or asks for a signal when the parent ends.
 #if defined(__x86_64__)
-enum : std::intptr_t { kClose = 3, kFcntl = 72, kFchmod = 91, kFchown = 93, kStatx = 332 };
+enum : std::intptr_t {
+    kClose = 3,
+    kGetpid = 39,
+    kKill = 62,
+    kFcntl = 72,
+    kFchmod = 91,
+    kFchown = 93,
+    kGetppid = 110,
+    kPrctl = 157,
+    kStatx = 332,
+};
 
 std::intptr_t linux_call(std::intptr_t number, std::intptr_t a, std::intptr_t b = 0, std::intptr_t c = 0,
                          std::intptr_t d = 0, std::intptr_t e = 0)
@@ -55,13 +66,26 @@ std::intptr_t linux_call(std::intptr_t number, std::intptr_t a, std::intptr_t b 
     return result;
 }
 #elif defined(__i386__)
-enum : std::intptr_t { kClose = 6, kFcntl = 55, kFchmod = 94, kFchown = 207, kStatx = 383 };
+enum : std::intptr_t {
+    kClose = 6,
+    kGetpid = 20,
+    kKill = 37,
+    kFcntl = 55,
+    kGetppid = 64,
+    kFchmod = 94,
+    kPrctl = 172,
+    kFchown = 207,
+    kStatx = 383,
+};
 
 std::intptr_t linux_call(std::intptr_t number, std::intptr_t a, std::intptr_t b = 0, std::intptr_t c = 0,
                          std::intptr_t d = 0, std::intptr_t e = 0)
 {
     std::intptr_t result;
-    asm volatile("int $0x80" : "=a"(result) : "a"(number), "b"(a), "c"(b), "d"(c), "S"(d), "D"(e) : "memory");
+    asm volatile("int $0x80"
+                 : "=a"(result)
+                 : "a"(number), "b"(a), "c"(b), "d"(c), "S"(d), "D"(e)
+                 : "memory");
     return result;
 }
 #else
@@ -81,6 +105,8 @@ struct Statx {
     std::uint8_t rest[256 - 30];
 };
 
+constexpr std::intptr_t kSetParentDeathSignal = 1;  // PR_SET_PDEATHSIG
+constexpr std::intptr_t kSigint = 2;
 constexpr std::intptr_t kGetDescriptorFlags = 1;  // F_GETFD
 constexpr std::intptr_t kCloseOnExec = 1;         // FD_CLOEXEC
 constexpr std::intptr_t kAtEmptyPath = 0x1000;
@@ -143,6 +169,24 @@ void copy_unix_mode(HANDLE from, HANDLE to)
     }
     if (target >= 0) linux_call(kClose, target);
     linux_call(kClose, source);
+}
+
+void stop_with_parent()
+{
+    wchar_t text[16];
+    const DWORD n = GetEnvironmentVariableW(L"TERVIK_PARENT", text, 16);
+    if (n == 0 || n >= 16 || !under_wine_on_linux()) return;
+    std::intptr_t parent = 0;
+    for (DWORD i = 0; i < n; ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return;
+        parent = parent * 10 + (text[i] - L'0');
+    }
+    // Only the parent that named itself: under another (start.exe, a shell
+    // between) the signal would follow the wrong process.
+    if (linux_call(kGetppid, 0) != parent) return;
+    linux_call(kPrctl, kSetParentDeathSignal, kSigint);
+    // Gone between the two calls: the signal will not come, so send it now.
+    if (linux_call(kGetppid, 0) != parent) linux_call(kKill, linux_call(kGetpid, 0), kSigint);
 }
 
 }  // namespace tool

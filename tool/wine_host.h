@@ -23,6 +23,12 @@ HANDLE unix_descriptor(int fd, DWORD access);
 // and leaves `to` as it is when either file cannot be read.
 void copy_unix_mode(HANDLE from, HANDLE to);
 
+// When the environment variable TERVIK_PARENT holds the Unix process ID of
+// this process's parent (the ./tervik script sets it), asks Linux for SIGINT
+// when that parent ends, however it ends: Wine turns it into Ctrl-C, so the
+// run stops and cleans up rather than running on, orphaned.
+void stop_with_parent();
+
 }  // namespace tool
 
 #endif

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Interrupted runs: Ctrl-C (SIGINT, which Wine delivers to the console control
-# handler as CTRL_C_EVENT) and SIGTERM through the ./tervik wrapper stop a
-# long sort with exit status 130, remove its temporary files, and leave the
-# output file as it was; a kill that no handler sees still leaves no
-# temporary file, as each is marked for deletion when it is created.
+# handler as CTRL_C_EVENT) and SIGINT, SIGTERM and SIGKILL through the
+# ./tervik wrapper stop a long sort with exit status 130 (137 for the kill of
+# the wrapper), remove its temporary files, and leave the output file as it
+# was; a kill that no handler sees still leaves no temporary file, as each is
+# marked for deletion when it is created.
 # shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -11,32 +12,57 @@ wrapper=$(cd "$FIXTURES/../../.." && pwd)/tervik
 big=$work/big.txt
 perl -e 'srand 7; for (1 .. 1500000) { print join("", map { chr(97 + int rand 26) } 1 .. 1 + int rand 20), "\n" }' >"$big"
 
-# interrupt NAME SIGNAL STATUS COMMAND...: runs COMMAND in the background,
-# sends SIGNAL once its temporaries are there, and checks the exit status and
-# what is left.
+# interrupt NAME SIGNAL STATUS WHOM COMMAND...: runs COMMAND in the
+# background, sends SIGNAL to WHOM (the process, or its group as a terminal's
+# Ctrl-C does) once the sort's runs are there, and checks the exit status,
+# the one message and what is left.  The runs are made deleted on close in
+# the call that creates them; the output's temporary, made earlier, gets its
+# mark in the call after, a moment no kill should be aimed at.
 interrupt() {
-    local name=$1 signal=$2 want=$3; shift 3
-    local dir=$work/$signal
+    local name=$1 signal=$2 want=$3 whom=$4; shift 4
+    cases=$((cases + 1))
+    local dir=$work/case-$cases
     mkdir "$dir"
     printf 'before\n' >"$dir/out.txt"
-    "$@" sort -S 2M -o "$dir/out.txt" "$big" 2>"$work/err" &
+    # A script's background command starts with SIGINT ignored, which a
+    # shell cannot undo; a terminal's or timeout's SIGINT finds it not so.
+    [ "$whom" = group ] && set -m
+    env --default-signal=INT "$@" sort -S 2M -o "$dir/out.txt" "$big" 2>"$work/err" &
     local pid=$! tries=0
-    until ls "$dir"/*.tmp >/dev/null 2>&1 || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
-    kill "-$signal" "$pid"
-    wait "$pid"
+    set +m
+    until ls "$dir"/tervik-sort-*.tmp >/dev/null 2>&1 || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
+    local tool  # the Wine process: the wrapper's child, or the command itself
+    tool=$(pgrep -P "$pid" | head -n 1)
+    [ -n "$tool" ] || tool=$pid
+    if [ "$whom" = group ]; then kill "-$signal" -- "-$pid"; else kill "-$signal" "$pid"; fi
+    { wait "$pid"; } 2>/dev/null  # no "Killed" line from the shell
     local status=$?
     [ "$status" -eq "$want" ] && pass "$name: exit $want" || fail "$name: exit $status ($(cat "$work/err"))"
+    if [ "$want" -eq 130 ]; then
+        [ "$(tr -d '\r' <"$work/err")" = "tervik: sort: interrupted" ] && pass "$name: one message, naming the command" ||
+            fail "$name: stderr $(cat "$work/err")"
+    fi
     # A killed process's files are closed by the wine server just after it
     # ends, which on a busy machine can take seconds: wait for it, up to 30 s.
     tries=0
-    until [ "$(ls "$dir")" = out.txt ] || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
+    until { [ "$(ls "$dir")" = out.txt ] && ! kill -0 "$tool" 2>/dev/null; } || [ $tries -ge 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
     [ "$(ls "$dir")" = out.txt ] && pass "$name: the temporary files are removed" || fail "$name: left $(ls "$dir")"
+    ! kill -0 "$tool" 2>/dev/null && pass "$name: the tool has stopped" || fail "$name: the tool runs on"
     printf 'before\n' | cmp -s - "$dir/out.txt" && pass "$name: the output is as it was" || fail "$name: output changed"
 }
 
-interrupt "Ctrl-C" INT 130 $TERVIK
+cases=0
+interrupt "Ctrl-C" INT 130 process $TERVIK
 # ./tervik runs the 32-bit tool, whichever tree this is.
-[ "$own" = 14c ] && interrupt "SIGTERM through ./tervik" TERM 130 "$wrapper"
-interrupt "SIGTERM to the Wine process itself" TERM 143 $TERVIK
+if [ "$own" = 14c ]; then
+    interrupt "SIGINT to ./tervik" INT 130 process "$wrapper"
+    interrupt "Ctrl-C at a terminal running ./tervik" INT 130 group "$wrapper"
+    interrupt "SIGTERM to ./tervik" TERM 130 process "$wrapper"
+    interrupt "SIGKILL to ./tervik" KILL 137 process "$wrapper"
+fi
+interrupt "SIGTERM to the Wine process itself" TERM 143 process $TERVIK
 
 finish
