@@ -42,7 +42,8 @@ build: deps
 	@ln -sfn ../win64/bin $(WIN)/x64 && ln -sfn ../win/bin $(WIN64)/x86  # where each tool finds the other DLL
 
 native: deps
-	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON)
+	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON \
+	    "-DTERVIK_WINDOWS_TREES=$(abspath $(WIN));$(abspath $(WIN64))" -DTERVIK_RELEASE_TREE=$(abspath $(LINUX)))
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The release build of libtervik: no sanitizers, no tests.
@@ -56,7 +57,7 @@ install: linux
 dist: build
 	@scripts/make-dist.sh $(WIN) $(WIN64) dist
 
-test: build native lint
+test: build linux native lint
 	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ)
 
 lint: deps

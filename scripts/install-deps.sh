@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and this machine lacks:
-# CMake, the native compiler, mingw-w64 for i686 and x86_64, 32-bit and
+# CMake, pkg-config (for the test of libtervik as it installs), the native
+# compiler, mingw-w64 for i686 and x86_64, 32-bit and
 # 64-bit Wine, GoogleTest's sources, clang with libFuzzer, lld-link (a
 # Microsoft-style linker for the tervik.lib test), zip, gnuplot for the
 # benchmark's chart, time for the peak memory of the long sort, and the two
@@ -17,6 +18,7 @@ need() { # need PACKAGE TEST...
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 need cmake                      command -v cmake
+need pkgconf                    command -v pkg-config
 need make                       command -v make
 need g++                        command -v g++
 need g++-mingw-w64-i686-posix   command -v i686-w64-mingw32-g++-posix

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# libtervik as it installs: `cmake --install` of the release tree into a
+# fresh prefix, then
+# - the shared object: soname libtervik.so.1, only tervik_ names in its
+#   dynamic symbol table, and no library needed but the C library;
+# - the static library: only tervik_ names global;
+# - examples/native_sort.c built through pkg-config (shared and static) and
+#   through CMake's find_package(tervik) (tervik::tervik and
+#   tervik::tervik_static), each run on the same words;
+# - the same through pkg-config once the prefix is moved elsewhere.
+#   tests/lib/installed-package.sh RELEASE_TREE
+set -euo pipefail
+tree=${1:?usage: installed-package.sh RELEASE_TREE}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+cmake --install "$tree" --prefix "$work/prefix" >/dev/null
+lib=$work/prefix/lib
+
+soname=$(readelf -d "$lib/libtervik.so.1" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[ "$soname" = libtervik.so.1 ] || fail "soname is '$soname'"
+others=$(nm -D --defined-only "$lib/libtervik.so.1" | awk '{print $3}' | grep -v -e '^tervik_.*@@TERVIK_1$' -e '^TERVIK_1$' || true)
+[ -z "$others" ] || fail "the shared object exports more than tervik_ names: $others"
+needed=$(readelf -d "$lib/libtervik.so.1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+[ "$needed" = "libc.so.6 " ] || fail "the shared object needs $needed"
+others=$(nm -g --defined-only "$lib/libtervik.a" | awk 'NF == 3 {print $3}' | grep -v '^tervik_' || true)
+[ -z "$others" ] || fail "the static library defines more than tervik_ names: $others"
+
+words=(co-op coop Coop co-Op "it's" its a- a)
+expected=$'a\na-\nco-op\ncoop\nco-Op\nCoop\nit\'s\nits'
+check_run() { # check_run WHAT PROGRAM
+    local got
+    got=$("$2" "${words[@]}") || fail "$1: exit status $?"
+    [ "$got" = "$expected" ] || fail "$1 sorted: $(echo "$got" | tr '\n' ' ')"
+}
+
+build_with_pkg_config() { # build_with_pkg_config PREFIX WHAT
+    local pc="env PKG_CONFIG_PATH=$1/lib/pkgconfig pkg-config"
+    # shellcheck disable=SC2046  # the flags are words
+    cc -std=c89 -pedantic -Wall -Wextra -Werror "$root/examples/native_sort.c" $($pc --cflags --libs tervik) \
+        -Wl,-rpath,"$($pc --variable=libdir tervik)" -o "$work/$2-shared"
+    # shellcheck disable=SC2046
+    cc -std=c89 -pedantic -Wall -Wextra -Werror "$root/examples/native_sort.c" $($pc --cflags tervik) \
+        "$($pc --variable=libdir tervik)/libtervik.a" -o "$work/$2-static"
+    check_run "pkg-config ($2), shared" "$work/$2-shared"
+    check_run "pkg-config ($2), static" "$work/$2-static"
+}
+build_with_pkg_config "$work/prefix" installed
+
+cmake -S "$root/tests/lib/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
+    -DEXAMPLE="$root/examples/native_sort.c" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+check_run "find_package, tervik::tervik" "$work/consumer/sort_shared"
+check_run "find_package, tervik::tervik_static" "$work/consumer/sort_static"
+readelf -d "$work/consumer/sort_static" | grep -q 'libtervik' && fail "tervik::tervik_static linked the shared object"
+
+mv "$work/prefix" "$work/moved"
+build_with_pkg_config "$work/moved" moved
+
+[ $status -eq 0 ] && echo "the installed package: exports, pkg-config, CMake and a moved prefix all right"
+exit $status
