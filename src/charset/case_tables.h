@@ -2,7 +2,7 @@
 #ifndef LANGFUNC_CASE_TABLES_H
 #define LANGFUNC_CASE_TABLES_H
 
-#include "../module/byte_table.h"
+#include "../base/byte_table.h"
 
 namespace langfunc {
 

@@ -1,9 +1,9 @@
 // IsCharAlphaA, IsCharUpperA, IsCharLowerA: only the low 8 bits of the
 // argument count, so a character passed sign-extended answers as zero-extended.
-#include "../module/langfunc.h"
+#include "../include/langfunc.h"
 #include "alpha_set.h"
 #include "case_tables.h"
-#include "truth.h"
+#include "../base/truth.h"
 
 BOOL LANGFUNC_API IsCharAlphaA(CHAR ch)
 {

@@ -3,7 +3,7 @@
 #ifndef LANGFUNC_OEM_TABLES_H
 #define LANGFUNC_OEM_TABLES_H
 
-#include "../module/byte_table.h"
+#include "../base/byte_table.h"
 
 namespace langfunc {
 

@@ -1,29 +1,32 @@
 // CharToOemA, OemToCharA and their buffer forms: ANSI <-> OEM byte for byte.
-#include "../module/langfunc.h"
-#include "oem_rules.h"
-#include "truth.h"
+#include "../include/langfunc.h"
+#include "../base/paths.h"
+#include "../base/truth.h"
 
 namespace {
+
+using langfunc::ActivePaths;
+using langfunc::ByteMapKernels;
+using langfunc::Paths;
 
 // The destination also receives the terminating zero, so that a separate
 // destination holds a complete string; in place it rewrites the zero that is
 // already there.
-template <class Rule>
+template <ByteMapKernels Paths::*kMaps>
 BOOL translate_string(LPCSTR source, LPSTR destination)
 {
     auto* dst = reinterpret_cast<uint8_t*>(destination);
-    dst[langfunc::map_string<Rule>(reinterpret_cast<const uint8_t*>(source), dst)] = 0;
+    dst[(ActivePaths().*kMaps).string(reinterpret_cast<const uint8_t*>(source), dst)] = 0;
     return langfunc::kTrue;
 }
 
 // The length is a signed count: zero or less translates nothing.
-template <class Rule>
+template <ByteMapKernels Paths::*kMaps>
 BOOL translate_buffer(LPCSTR source, LPSTR destination, DWORD length)
 {
     const auto count = static_cast<int32_t>(length);
     if (count > 0)
-        langfunc::map_buffer<Rule>(reinterpret_cast<const uint8_t*>(source), reinterpret_cast<uint8_t*>(destination),
-                                   static_cast<size_t>(count));
+        (ActivePaths().*kMaps).buffer(reinterpret_cast<const uint8_t*>(source), reinterpret_cast<uint8_t*>(destination), static_cast<size_t>(count));
     return langfunc::kTrue;
 }
 
@@ -31,20 +34,20 @@ BOOL translate_buffer(LPCSTR source, LPSTR destination, DWORD length)
 
 BOOL LANGFUNC_API CharToOemA(LPCSTR pSrc, LPSTR pDst)
 {
-    return translate_string<langfunc::ToOemRule>(pSrc, pDst);
+    return translate_string<&Paths::to_oem>(pSrc, pDst);
 }
 
 BOOL LANGFUNC_API OemToCharA(LPCSTR pSrc, LPSTR pDst)
 {
-    return translate_string<langfunc::FromOemRule>(pSrc, pDst);
+    return translate_string<&Paths::from_oem>(pSrc, pDst);
 }
 
 BOOL LANGFUNC_API CharToOemBuffA(LPCSTR lpszSrc, LPSTR lpszDst, DWORD cchDstLength)
 {
-    return translate_buffer<langfunc::ToOemRule>(lpszSrc, lpszDst, cchDstLength);
+    return translate_buffer<&Paths::to_oem>(lpszSrc, lpszDst, cchDstLength);
 }
 
 BOOL LANGFUNC_API OemToCharBuffA(LPCSTR lpszSrc, LPSTR lpszDst, DWORD cchDstLength)
 {
-    return translate_buffer<langfunc::FromOemRule>(lpszSrc, lpszDst, cchDstLength);
+    return translate_buffer<&Paths::from_oem>(lpszSrc, lpszDst, cchDstLength);
 }

@@ -2,7 +2,7 @@
 #ifndef LANGFUNC_CODE_PAGE_TABLE_H
 #define LANGFUNC_CODE_PAGE_TABLE_H
 
-#include "../module/types.h"
+#include "../include/types.h"
 
 namespace langfunc {
 

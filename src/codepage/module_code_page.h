@@ -3,7 +3,7 @@
 #define LANGFUNC_MODULE_CODE_PAGE_H
 
 #include "../locale/locale_info.h"
-#include "../module/types.h"
+#include "../include/types.h"
 
 namespace langfunc {
 

@@ -3,17 +3,26 @@
 // low_unit_rows.h by VPSHUFB, and a block with a unit that came out 0 there
 // (a unit from 0x180 on, or one without a byte) through the index, a load
 // for each.  Each block is settled before its one store.
-#include "narrow_avx2.h"
-
 #include <immintrin.h>
 
-#include "../module/instruction_set.h"
-#include "../module/streaming.h"
+#include "../base/streaming.h"
+#include "../base/string_length.h"
 #include "low_unit_rows.h"
+#include "narrow.h"
 #include "unit_entries.h"
 
 namespace langfunc::avx2 {
 namespace {
+
+// How a long conversion meets memory: whether the blocks from an aligned
+// target address on are streamed, and how many units ahead of each block its
+// source line is asked for, as long as that lies within the first
+// `readable` units of the source (at least the units converted).
+struct MemoryUse {
+    bool stream;
+    int ahead;
+    int readable;
+};
 
 // The constants of a block's lookup: vectors, and the rows' tables.
 struct LowUnitConstants {
@@ -417,8 +426,9 @@ LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCH
     return {at, -1};
 }
 
-}  // namespace
-
+// A zero-terminated source whose first 64 units hold no zero, into a target
+// of `capacity` bytes (more than 64): up to and including the zero, sought
+// while the units are converted.  Returns the units converted.
 LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src,
                                      uint8_t* dst, int capacity, uint8_t default_byte,
                                      bool& missed)
@@ -448,16 +458,10 @@ LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* s
     return count;
 }
 
-LANGFUNC_AVX2 bool convert_short(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
-                                 uint8_t default_byte)
-{
-    if (n >= 32) return convert_two_blocks<32>(lookup, src, dst, n, default_byte);
-    if (n >= 16) return convert_two_blocks<16>(lookup, src, dst, n, default_byte);
-    return convert_two_blocks<8>(lookup, src, dst, n, default_byte);
-}
-
-// The first and the last 32 units are stored in the ordinary way as whole
-// blocks, over bytes that the aligned blocks store with the same values.
+// The bytes of `n` units (at least 32), 32 units a block; returns whether
+// the default byte was stored.  The first and the last 32 units are stored
+// in the ordinary way as whole blocks, over bytes that the aligned blocks
+// store with the same values.
 LANGFUNC_AVX2 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
                                 MemoryUse memory)
 {
@@ -473,6 +477,49 @@ LANGFUNC_AVX2 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, u
     }
     if (i < n) store32<false>(dst + n - 32, bytes_of_32(lookup, src + n - 32, default_byte, missed));
     return missed;
+}
+
+}  // namespace
+
+// 8 to 63 units as two blocks of 8, 16 or 32 that overlap; fewer the SSE2
+// way.
+LANGFUNC_AVX2 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+{
+    if (n < 8) return sse2::narrow_few(lookup, src, dst, n, default_byte);
+    if (n >= 32) return convert_two_blocks<32>(lookup, src, dst, n, default_byte);
+    if (n >= 16) return convert_two_blocks<16>(lookup, src, dst, n, default_byte);
+    return convert_two_blocks<8>(lookup, src, dst, n, default_byte);
+}
+
+// A counted source: each block asks for the source line kLineAhead units
+// on, within the source.
+constexpr int kLineAhead = 1024;
+
+bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
+{
+    const bool stream = worth_streaming(sizeof(WCHAR) * static_cast<size_t>(n), static_cast<size_t>(n));
+    return convert_long(lookup, src, dst, n, default_byte, {stream, kLineAhead, n});
+}
+
+// The zero of a source longer than 64 units is sought while it is
+// converted; a shorter one is measured first, at one look when it can be.
+// A first look that found no zero among 64 units in one page hands the
+// source on without measuring them again.  SSE2 code: it only measures.
+LANGFUNC_SSE2 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
+                                    uint8_t default_byte, bool& used_default)
+{
+    constexpr int kShort = sse2::kShortSource;
+    const auto* units = reinterpret_cast<const uint16_t*>(src);
+    int n = sse2::short_terminated_length(units, capacity);
+    if (n == 0) {
+        if (within_one_page(src, kShort * sizeof(WCHAR)))
+            return convert_terminated(lookup, src, dst, capacity, default_byte, used_default);
+        n = sse2::terminated_length(units, capacity < kShort ? capacity : kShort);
+        if (n == kShort && src[kShort - 1] != 0 && capacity > kShort)
+            return convert_terminated(lookup, src, dst, capacity, default_byte, used_default);
+    }
+    used_default = n < kFewUnits ? narrow_few(lookup, src, dst, n, default_byte) : narrow_many(lookup, src, dst, n, default_byte);
+    return n;
 }
 
 }  // namespace langfunc::avx2

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "../module/types.h"
+#include "../include/types.h"
 
 namespace langfunc {
 

@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #include <stdint.h>
 
-#include "../module/instruction_set.h"
+#include "../base/instruction_set.h"
 #include "reverse_code_page_table.h"
 
 namespace langfunc::sse2 {

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "../module/types.h"
+#include "../include/types.h"
 
 namespace langfunc {
 

@@ -3,7 +3,7 @@
 #ifndef LANGFUNC_SORT_WEIGHT_TABLE_H
 #define LANGFUNC_SORT_WEIGHT_TABLE_H
 
-#include "../module/byte_table.h"
+#include "../base/byte_table.h"
 
 namespace langfunc {
 

@@ -1,4 +1,4 @@
-#include "../module/langfunc.h"
+#include "../include/langfunc.h"
 #include "../platform/platform.h"
 #include "locale_info.h"
 

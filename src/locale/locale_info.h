@@ -2,7 +2,7 @@
 #ifndef LANGFUNC_LOCALE_INFO_H
 #define LANGFUNC_LOCALE_INFO_H
 
-#include "../module/types.h"
+#include "../include/types.h"
 
 namespace langfunc {
 

@@ -1,7 +1,7 @@
 // The DLL's entry point.  The DLL links no runtime, so this is the first and
 // only code the loader runs in it: no runtime start-up, no static
 // constructors, nothing read from the system.
-#include "langfunc.h"
+#include "../include/langfunc.h"
 #include "lifetime.h"
 
 namespace {

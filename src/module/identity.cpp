@@ -1,5 +1,5 @@
 // The module's locale identity: Lithuanian (0x0427), BALTIC_CHARSET.
-#include "langfunc.h"
+#include "../include/langfunc.h"
 
 LANGID LANGFUNC_API GetUserDefaultLangID(void)
 {

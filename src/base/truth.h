@@ -2,7 +2,7 @@
 #ifndef LANGFUNC_TRUTH_H
 #define LANGFUNC_TRUTH_H
 
-#include "../module/types.h"
+#include "../include/types.h"
 
 namespace langfunc {
 

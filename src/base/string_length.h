@@ -1,25 +1,30 @@
 // The length of a zero-terminated source: element by element, or sixteen
 // bytes at a time with SSE2.
-#ifndef LANGFUNC_TERMINATED_LENGTH_H
-#define LANGFUNC_TERMINATED_LENGTH_H
+#ifndef LANGFUNC_STRING_LENGTH_H
+#define LANGFUNC_STRING_LENGTH_H
 
 #include <emmintrin.h>
 #include <stdint.h>
 
-#include "../module/instruction_set.h"
+#include "instruction_set.h"
+#include "vector.h"
 
 namespace langfunc {
+
+namespace scalar {
 
 // The elements of `src` up to and including its first zero, but no more than
 // `limit`.
 template <typename Element>
-int terminated_length_scalar(const Element* src, int limit)
+int terminated_length(const Element* src, int limit)
 {
     int count = 0;
     while (count < limit)
         if (src[count++] == 0) break;
     return count;
 }
+
+}  // namespace scalar
 
 namespace sse2 {
 
@@ -131,13 +136,6 @@ LANGFUNC_SSE2 int convert_terminated_in_pieces(const Element* src, int limit, Co
 }
 
 }  // namespace sse2
-
-template <typename Element>
-inline int terminated_length(const Element* src, int limit)
-{
-    if (ActiveInstructionSet() >= InstructionSet::Sse2) return sse2::terminated_length(src, limit);
-    return terminated_length_scalar(src, limit);
-}
 
 }  // namespace langfunc
 

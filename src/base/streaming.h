@@ -18,6 +18,7 @@
 #include <stdint.h>
 
 #include "instruction_set.h"
+#include "vector.h"
 
 namespace langfunc {
 
@@ -29,13 +30,6 @@ inline constexpr size_t kStreamingFootprint = size_t{16} << 20;
 inline bool worth_streaming(size_t source_bytes, size_t target_bytes)
 {
     return source_bytes + target_bytes >= kStreamingFootprint;
-}
-
-// The bytes to write in the ordinary way before `target` reaches an address
-// aligned to `alignment` (a power of two).
-inline size_t bytes_to_alignment(const void* target, size_t alignment)
-{
-    return (alignment - (reinterpret_cast<uintptr_t>(target) & (alignment - 1))) & (alignment - 1);
 }
 
 namespace sse2 {

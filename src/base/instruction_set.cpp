@@ -26,21 +26,12 @@ bool supports_avx2(unsigned features_ecx)
 
 }  // namespace
 
-constinit uint8_t detail::chosen_instruction_set = static_cast<uint8_t>(InstructionSet::Unchosen);
-
 // __get_cpuid also finds out whether the CPU has CPUID at all.
 InstructionSet SupportedInstructionSet()
 {
     unsigned a, b, c, d;
     if (!__get_cpuid(1, &a, &b, &c, &d) || (d & bit_SSE2) == 0) return InstructionSet::Scalar;
     return supports_avx2(c) ? InstructionSet::Avx2 : InstructionSet::Sse2;
-}
-
-InstructionSet detail::choose_instruction_set()
-{
-    const InstructionSet set = SupportedInstructionSet();
-    __atomic_store_n(&chosen_instruction_set, static_cast<uint8_t>(set), __ATOMIC_RELAXED);
-    return set;
 }
 
 }  // namespace langfunc

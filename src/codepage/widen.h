@@ -1,0 +1,71 @@
+// MultiByteToWideChar's kernels on each instruction set (see base/paths.h),
+// and what their files share.
+#ifndef LANGFUNC_WIDEN_H
+#define LANGFUNC_WIDEN_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "../base/instruction_set.h"
+#include "../base/streaming.h"
+#include "code_page_table.h"
+
+namespace langfunc {
+
+// Targets are streamed from a cache-line boundary, so that every line the
+// streaming stores write is written whole.
+inline constexpr size_t kLine = 64;
+
+// The units to convert in the ordinary way before `dst` reaches a line, or
+// -1 when the target is not to be streamed: a conversion of `known` units is
+// not long enough, or `dst` lies at an odd address and never reaches a line.
+// A zero-terminated source's length is unknown until its zero, so its
+// pieces are streamed once the units already converted are `known`.
+inline int streamed_head(const WCHAR* dst, int known)
+{
+    if (!worth_streaming(size_t(known), 2 * size_t(known))) return -1;
+    const size_t bytes = bytes_to_alignment(dst, kLine);
+    return bytes % 2 == 0 ? int(bytes / 2) : -1;
+}
+
+// The target may lie at an odd address, which a host may pass: each unit is
+// stored as two bytes, so that no code assumes the alignment of a WCHAR.
+inline void widen_by_table(const uint8_t* src, WCHAR* dst, int n)
+{
+    for (int i = 0; i < n; ++i) __builtin_memcpy(dst + i, &CodePageTable[src[i]], sizeof(WCHAR));
+}
+
+// A fast path's conversions from its two ways through a run of units:
+// `Path::ordinary(src, dst, n)` stores those n units and no others, and
+// `Path::streamed(src, dst, n, head)` the same, streaming the whole lines of
+// the target from unit `head` on.  Every streamed run is fenced before the
+// export returns.
+template <typename Path>
+inline void widen_counted_on(const uint8_t* src, WCHAR* dst, int n)
+{
+    const int head = streamed_head(dst, n);
+    if (head < 0) return Path::ordinary(src, dst, n);
+    Path::streamed(src, dst, n, head);
+    sse2::end_streaming();
+}
+
+namespace scalar {
+void widen_counted(const uint8_t* src, WCHAR* dst, int n);
+int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+}  // namespace scalar
+
+namespace sse2 {
+void widen_counted(const uint8_t* src, WCHAR* dst, int n);
+int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+// `n` units stored in the ordinary way, for the AVX2 path's short runs too.
+LANGFUNC_SSE2 void widen_ordinary(const uint8_t* src, WCHAR* dst, int n);
+}  // namespace sse2
+
+namespace avx2 {
+void widen_counted(const uint8_t* src, WCHAR* dst, int n);
+int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+}  // namespace avx2
+
+}  // namespace langfunc
+
+#endif
