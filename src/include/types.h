@@ -43,6 +43,11 @@ typedef BOOL*           LPBOOL;
    (LANG_LITHUANIAN, SUBLANG_DEFAULT). */
 #define TERVIK_LANGID 0x0427
 
+/* The locale's ANSI code page, Windows-1257: the one that the conversions
+   accept besides 0 (CP_ACP), and the number whose text GetLocaleInfoA
+   gives for LOCALE_IDEFAULTANSICODEPAGE. */
+#define TERVIK_CODE_PAGE 1257
+
 /* The flags that CompareStringA reads and its three results.  The platform
    headers define the same names with the same values, spelled alike, so
    either may come first. */

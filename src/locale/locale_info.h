@@ -15,12 +15,18 @@ extern const char* const LocaleInfoTable[kLocaleInfoCount];
 // type lies outside both runs.
 const char* LocaleInfoEntry(LCTYPE type);
 
-// LOCALE_IDEFAULTANSICODEPAGE, read by the code page conversions.
-constexpr LCTYPE kLocaleDefaultAnsiCodePage = 0x1004;
-
-// That entry's text, here so that the conversions can take their code page
-// number from it at build time.
+// The text of LOCALE_IDEFAULTANSICODEPAGE (0x1004), which must name the code
+// page that the conversions accept.
 inline constexpr char kDefaultAnsiCodePageText[] = "1257";
+
+// True when `text` is the decimal digits of `number` and nothing else.
+constexpr bool IsDecimalText(const char* text, UINT number)
+{
+    UINT read = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) read = read * 10 + static_cast<UINT>(*text - '0');
+    return *text == 0 && read == number;
+}
+static_assert(IsDecimalText(kDefaultAnsiCodePageText, TERVIK_CODE_PAGE), "the locale names the module's code page");
 
 }  // namespace langfunc
 
