@@ -144,7 +144,8 @@ TEST(WideCharToMultiByte, ReadsAndWritesNothingPastTheCountsOrTheTerminator)
         ASSERT_EQ(WideCharToMultiByte(0, 0, source, -1, roomy.data(), length + 200, default_char.data(), nullptr),
                   length + 1);
         EXPECT_EQ(std::string(roomy.data(), length), expected);
-        EXPECT_EQ(std::string(roomy.data() + length, 200), std::string(1, '\0') + std::string(199, '\x5A'));
+        EXPECT_EQ(roomy[length], 0);
+        EXPECT_EQ(std::string(roomy.data() + length + 1, 199), std::string(199, '\x5A'));
         if (length == 0) continue;
         std::vector<int> capacities;
         for (int capacity = 1; capacity <= length; ++capacity)
