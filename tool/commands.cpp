@@ -54,13 +54,17 @@ const std::vector<Command>& commands()
           {"string-sort", 0, nullptr, "compare with SORT_STRINGSORT"},
           {"reverse", 'r', nullptr, "largest first; equal lines keep their input order"},
           {"unique", 'u', nullptr, "keep the first of each run of equal lines"},
+          {"check", 'c', nullptr, "only tell whether the input is sorted: 0 if so, 1 naming the first line out of order"},
           {"buffer-size", 'S', "SIZE", "sort at most SIZE bytes in memory at once (K, M, G; default 256M)"},
           {"temporary-directory", 'T', "DIR",
-           "merge through files in DIR (default: beside the output, or %TEMP%)"}},
+           "merge through files in DIR (default: beside the output, or %TEMP%)"},
+          {"parallel", 0, "N", "sort on N threads (default: the number of processors)"}},
          "Lines end at LF; a CR before it belongs to the line end, and each line keeps its own.  A last line\n"
-         "without one gets the line end of the line before it.  Whole lines are compared, zero bytes\n"
-         "included.  The sort is stable.  Input larger than SIZE is sorted in runs that are merged from\n"
-         "temporary files, which are always removed.  Progress goes to standard error when it is a terminal.",
+         "without one gets the line end of the line before it.  Lines are compared as zero-terminated strings\n"
+         "(CompareStringA with -1 for both counts); a line with zero bytes piece by piece.  The sort is\n"
+         "stable: equal lines keep their input order, whatever SIZE and DIR.  Input larger than SIZE is sorted\n"
+         "in runs that are merged from temporary files, which are always removed.  With --unique, --check\n"
+         "also fails on equal neighbours.  Progress goes to standard error when it is a terminal.",
          run_sort},
         {"upper", "bytes to upper case (CharUpperBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
          kFilterDetails, run_upper},

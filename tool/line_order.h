@@ -1,9 +1,12 @@
 // The order of tervik sort: CompareStringA of Lithuanian (0x0427) with the
-// chosen flags, on whole lines.  CompareStringA ends a string at its first
-// zero byte even when given a length, so a line with zero bytes is compared
-// as the sequence of its zero-separated pieces, piece by piece: the bytes
-// after a zero count, and lines without one compare exactly as
-// CompareStringA compares them.
+// chosen flags, on whole lines held as zero-terminated strings and compared
+// with the count -1 for both.  With counts, word sort is not transitive (with
+// the counts 1, 2 and 3: a < aa, aa < -aA and -aA < a), so no sort of counted
+// lines is right; zero-terminated, the order is a total preorder and a stable
+// sort gives one output for every arrangement of the same lines.  A line
+// with zero bytes is compared as the sequence of its zero-separated pieces,
+// each piece a zero-terminated string: the bytes after a zero count, and of
+// two lines equal up to where one ends, the shorter comes first.
 #ifndef TERVIK_TOOL_LINE_ORDER_H
 #define TERVIK_TOOL_LINE_ORDER_H
 
@@ -13,10 +16,10 @@
 
 namespace tool {
 
+// `length` bytes at `data`, followed by a zero byte.
 struct LineText {
     const char* data;
     std::size_t length;
-    bool has_zero;  // whether a zero byte is among the `length` bytes
 };
 
 class LineOrder {
@@ -31,7 +34,7 @@ public:
 
 private:
     int forward(const LineText& x, const LineText& y) const;
-    int pieces(const LineText& x, const LineText& y) const;
+    int rest(const LineText& x, const LineText& y) const;
 
     DWORD flags_;
     bool reverse_;

@@ -1,8 +1,8 @@
 #include "sort_runs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <queue>
 
 #include "temporary.h"
 #include "text.h"
@@ -14,22 +14,23 @@ namespace {
 // Runs merged at once; more are merged in passes, consecutive runs together.
 constexpr std::size_t kFanIn = 32;
 
-LineText text_of(const std::string& text, const Line& line)
-{
-    return {text.data() + line.start, line.length, line.has_zero};
-}
+const char* end_bytes(bool crlf) { return crlf ? "\r\n" : "\n"; }
 
-const char* end_bytes(LineEnd end) { return end == LineEnd::CRLF ? "\r\n" : "\n"; }
-
-// Gathers output into blocks of cli::kBlockSize.
+// Gathers output into blocks of cli::kBlockSize; with --unique, drops a line
+// equal to the one kept before it.
 template <typename Flush>
 class Blocks {
 public:
-    explicit Blocks(Flush flush) : flush_(flush) { block_.reserve(cli::kBlockSize + 4096); }
-    bool add(const char* data, std::size_t n, LineEnd end, std::string& error)
+    Blocks(const SortOptions& options, Flush flush) : options_(options), flush_(flush) { block_.reserve(cli::kBlockSize + 4096); }
+    bool add(const LineText& line, bool crlf, std::string& error)
     {
-        block_.append(data, n);
-        block_ += end_bytes(end);
+        if (options_.unique) {
+            if (any_ && options_.order.equal({last_.c_str(), last_.size()}, line)) return true;
+            last_.assign(line.data, line.length);
+            any_ = true;
+        }
+        block_.append(line.data, line.length);
+        block_ += end_bytes(crlf);
         if (block_.size() < cli::kBlockSize) return true;
         return drain(error);
     }
@@ -41,9 +42,18 @@ public:
     }
 
 private:
+    const SortOptions& options_;
     Flush flush_;
     std::string block_;
+    std::string last_;  // the last line kept, for --unique
+    bool any_ = false;
 };
+
+template <typename Flush>
+Blocks<Flush> blocks(const SortOptions& options, Flush flush)
+{
+    return Blocks<Flush>(options, flush);
+}
 
 bool write_file(HANDLE file, const std::string& data, std::string& error)
 {
@@ -61,31 +71,32 @@ bool write_file(HANDLE file, const std::string& data, std::string& error)
 }
 
 template <typename Flush>
-bool write_lines(const Run& run, Flush flush, std::string& error)
+bool write_all(const Line* lines, std::size_t count, const SortOptions& options, Flush flush, std::string& error)
 {
-    Blocks<Flush> blocks(flush);
-    for (const Line& line : run.lines)
-        if (!blocks.add(run.text.data() + line.start, line.length, line.end, error)) return false;
-    return blocks.drain(error);
+    auto out = blocks(options, flush);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!out.add(lines[i].view(), lines[i].crlf, error)) return false;
+    return out.drain(error);
 }
 
-// Reads the lines of a run file back, a buffer at a time.
+// Reads the lines of a run file back, a buffer at a time; each line's end
+// becomes the zero byte that ends its text.
 class RunReader {
 public:
     RunReader(const RunFile& run, std::size_t buffer) : run_(run), buffer_(buffer) {}
 
     // The next line in `line` (valid until the next call); false at the end
     // or on an error (`error` set then).
-    bool next(LineText& line, LineEnd& end, std::string& error)
+    bool next(LineText& line, bool& crlf, std::string& error)
     {
         for (;;) {
-            const char* start = data_.data() + pos_;
-            const char* newline = static_cast<const char*>(std::memchr(start, '\n', data_.size() - pos_));
+            char* start = data_.data() + pos_;
+            char* newline = static_cast<char*>(std::memchr(start, '\n', data_.size() - pos_));
             if (newline) {
-                const bool crlf = newline > start && newline[-1] == '\r';
-                const std::size_t length = static_cast<std::size_t>(newline - start) - (crlf ? 1 : 0);
-                line = {start, length, std::memchr(start, 0, length) != nullptr};
-                end = crlf ? LineEnd::CRLF : LineEnd::LF;
+                crlf = newline > start && newline[-1] == '\r';
+                char* end = newline - (crlf ? 1 : 0);
+                *end = '\0';
+                line = {start, static_cast<std::size_t>(end - start)};
                 pos_ = static_cast<std::size_t>(newline - data_.data()) + 1;
                 return true;
             }
@@ -93,15 +104,13 @@ public:
         }
     }
 
-    HANDLE file() const { return run_.file; }
-
 private:
     bool refill(std::string& error)
     {
         data_.erase(0, pos_);
         pos_ = 0;
         const std::size_t kept = data_.size();
-        const std::size_t room = std::max(buffer_, kept * 2);  // a line longer than the buffer grows it
+        const std::size_t room = std::max(buffer_, kept + kept / 2 + 1);  // a line longer than the buffer grows it
         data_.resize(room);
         DWORD got = 0;
         if (!ReadFile(run_.file, data_.data() + kept, static_cast<DWORD>(room - kept), &got, nullptr)) {
@@ -119,77 +128,67 @@ private:
     std::size_t pos_ = 0;
 };
 
-struct Head {
-    LineText line;
-    LineEnd end;
-    std::size_t run;
-};
-
-// Merges `runs` into `emit(line, end)`; false with `error` set.
-template <typename Emit>
-bool merge(std::vector<RunFile>& runs, const SortOptions& options, Emit emit, std::string& error)
+// Merges `runs` into `out.add(line, crlf, error)`; false with `error` set.
+// A tree of winners: node n, from 1 up, holds the run whose line comes first
+// among the runs below it, leaves + i is run i, and of equal lines the left
+// one (the earlier run) wins.  Each line costs log2(runs) comparisons.
+template <typename Out>
+bool merge(std::vector<RunFile>& runs, const SortOptions& options, Out& out, std::string& error)
 {
+    constexpr std::uint32_t kNone = UINT32_MAX;
     const std::size_t buffer = std::clamp<std::size_t>(options.memory / (runs.size() + 1), 64u << 10, 4u << 20);
-    std::vector<RunReader> readers;
+    struct Head {
+        RunReader reader;
+        LineText line;
+        bool crlf;
+        bool live;
+    };
+    std::vector<Head> heads;
+    heads.reserve(runs.size());  // each line points into its reader's buffer
     for (const RunFile& run : runs) {
         LARGE_INTEGER zero{};
         SetFilePointerEx(run.file, zero, nullptr, FILE_BEGIN);
-        readers.emplace_back(run, buffer);
+        heads.push_back({RunReader(run, buffer), {}, false, false});
+        Head& h = heads.back();
+        h.live = h.reader.next(h.line, h.crlf, error);
+        if (!h.live && !error.empty()) return false;
     }
+    std::size_t leaves = 1;
+    while (leaves < heads.size()) leaves *= 2;
+    std::vector<std::uint32_t> tree(2 * leaves, kNone);
+    for (std::size_t i = 0; i < heads.size(); ++i) tree[leaves + i] = static_cast<std::uint32_t>(i);
     const LineOrder& order = options.order;
-    auto later = [&](const Head& a, const Head& b) {
-        const int c = order.compare(a.line, b.line);
-        return c == CSTR_GREATER_THAN || (c == CSTR_EQUAL && a.run > b.run);
+    auto first = [&](std::uint32_t left, std::uint32_t right) {
+        if (left == kNone || !heads[left].live) return right;
+        if (right == kNone || !heads[right].live) return left;
+        return order.less(heads[right].line, heads[left].line) ? right : left;
     };
-    std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
-    for (std::size_t i = 0; i < readers.size(); ++i) {
-        Head h{{}, LineEnd::LF, i};
-        if (readers[i].next(h.line, h.end, error)) heads.push(h);
-        else if (!error.empty()) return false;
+    for (std::size_t n = leaves - 1; n >= 1; --n) tree[n] = first(tree[2 * n], tree[2 * n + 1]);
+    for (;;) {
+        const std::uint32_t w = tree[1];
+        if (w == kNone || !heads[w].live) return true;
+        Head& h = heads[w];
+        if (!out.add(h.line, h.crlf, error)) return false;
+        // The line's bytes stay valid until its reader moves on.
+        h.live = h.reader.next(h.line, h.crlf, error);
+        if (!h.live && !error.empty()) return false;
+        for (std::size_t n = (leaves + w) / 2; n >= 1; n /= 2) tree[n] = first(tree[2 * n], tree[2 * n + 1]);
     }
-    std::string last;  // the last line written, for --unique
-    bool any = false;
-    while (!heads.empty()) {
-        Head h = heads.top();
-        heads.pop();
-        const bool repeated = options.unique && any && order.equal({last.data(), last.size(), std::memchr(last.data(), 0, last.size()) != nullptr}, h.line);
-        if (!repeated) {
-            if (!emit(h.line, h.end, error)) return false;
-            if (options.unique) last.assign(h.line.data, h.line.length);
-            any = true;
-        }
-        // The popped line's bytes stay valid until its reader moves on.
-        if (readers[h.run].next(h.line, h.end, error)) heads.push(h);
-        else if (!error.empty()) return false;
-    }
-    return true;
 }
 
 }  // namespace
 
-void Run::sort(const SortOptions& options)
+bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, cli::Output& out,
+                 std::string& error)
 {
-    const LineOrder& order = options.order;
-    std::stable_sort(lines.begin(), lines.end(),
-                     [&](const Line& x, const Line& y) { return order.less(text_of(text, x), text_of(text, y)); });
-    if (options.unique) {
-        auto last = std::unique(lines.begin(), lines.end(), [&](const Line& x, const Line& y) {
-            return order.equal(text_of(text, x), text_of(text, y));
-        });
-        lines.erase(last, lines.end());
-    }
+    return write_all(
+        lines, count, options, [&](const std::string& block, std::string& e) { return out.write(block, e); }, error);
 }
 
-bool Run::write(cli::Output& out, std::string& error) const
+bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, RunFile& run, std::string& error)
 {
-    return write_lines(
-        *this, [&](const std::string& block, std::string& e) { return out.write(block, e); }, error);
-}
-
-bool Run::write(HANDLE file, std::string& error) const
-{
-    return write_lines(
-        *this, [&](const std::string& block, std::string& e) { return write_file(file, block, e); },
+    return write_all(
+        lines, count, options, [&](const std::string& block, std::string& e) { return write_file(run.file, block, e); },
         error);
 }
 
@@ -203,7 +202,6 @@ bool create_run_file(const std::string& directory, RunFile& run, std::string& er
             dir + "tervik-sort-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++) + ".tmp";
         std::string why;
         run.file = cli::create_temporary(path, why);
-        run.size = 0;
         if (run.file != INVALID_HANDLE_VALUE) return true;
         if (GetLastError() != ERROR_FILE_EXISTS) {
             error = "cannot create a temporary file in " + cli::quoted(directory) + ": " + why;
@@ -232,21 +230,17 @@ bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, cli::Out
             RunFile target{};
             if (!create_run_file(options.temporaries, target, error)) return false;
             merged.push_back(target);
-            Blocks blocks([&](const std::string& block, std::string& e) { return write_file(target.file, block, e); });
-            auto emit = [&](const LineText& line, LineEnd end, std::string& e) {
-                return blocks.add(line.data, line.length, end, e);
-            };
-            if (!merge(group, options, emit, error) || !blocks.drain(error)) return false;
+            auto to_file = blocks(options, [&](const std::string& block, std::string& e) { return write_file(target.file, block, e); });
+            if (!merge(group, options, to_file, error) || !to_file.drain(error)) return false;
             for (RunFile& r : group) close_run_file(r);
         }
         runs = merged;
     }
-    Blocks blocks([&](const std::string& block, std::string& e) {
+    auto to_output = blocks(options, [&](const std::string& block, std::string& e) {
         progress.advance(static_cast<long long>(block.size()));
         return out.write(block, e);
     });
-    auto emit = [&](const LineText& line, LineEnd end, std::string& e) { return blocks.add(line.data, line.length, end, e); };
-    const bool ok = merge(runs, options, emit, error) && blocks.drain(error);
+    const bool ok = merge(runs, options, to_output, error) && to_output.drain(error);
     for (RunFile& r : runs) close_run_file(r);
     return ok;
 }

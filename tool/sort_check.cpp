@@ -1,0 +1,78 @@
+#include "sort_check.h"
+
+#include <cstring>
+
+namespace tool {
+
+namespace {
+
+// A line's bytes for a message: zero bytes as \0.
+std::string shown(const LineText& line)
+{
+    std::string text;
+    for (std::size_t i = 0; i < line.length; ++i) {
+        if (line.data[i] == '\0') text += "\\0";
+        else text += line.data[i];
+    }
+    return text;
+}
+
+class Checker {
+public:
+    Checker(const std::string& name, const LineOrder& order, bool strict) : name_(name), order_(order), strict_(strict) {}
+
+    // `line` is followed by a zero byte; false with `error` set when it is out of order.
+    bool next(const LineText& line, std::string& error)
+    {
+        ++number_;
+        if (number_ > 1) {
+            const int c = order_.compare({previous_.c_str(), previous_.size()}, line);
+            if (c == CSTR_GREATER_THAN || (strict_ && c == CSTR_EQUAL)) {
+                error = "line " + std::to_string(number_) + " of " + name_ + " is out of order: " + shown(line);
+                return false;
+            }
+        }
+        previous_.assign(line.data, line.length);
+        return true;
+    }
+
+private:
+    const std::string& name_;
+    const LineOrder& order_;
+    bool strict_;
+    std::string previous_;
+    unsigned long long number_ = 0;
+};
+
+}  // namespace
+
+bool check_order(cli::Input& in, const LineOrder& order, bool strict, bool& disorder, std::string& error)
+{
+    Checker checker(in.name(), order, strict);
+    std::string data;
+    std::size_t start = 0;  // where the line being read begins
+    disorder = false;
+    for (;;) {
+        data.erase(0, start);
+        start = 0;
+        const std::size_t kept = data.size();
+        data.resize(kept + cli::kBlockSize);
+        std::size_t got = 0;
+        if (!in.read(data.data() + kept, cli::kBlockSize, got, error)) return false;
+        data.resize(kept + got);
+        if (got == 0) break;
+        for (std::size_t at = kept; at < data.size(); ++at) {
+            char* newline = static_cast<char*>(std::memchr(data.data() + at, '\n', data.size() - at));
+            if (!newline) break;
+            at = static_cast<std::size_t>(newline - data.data());
+            const std::size_t stop = at > start && data[at - 1] == '\r' ? at - 1 : at;
+            data[stop] = '\0';
+            if (!checker.next({data.data() + start, stop - start}, error)) return !(disorder = true);
+            start = at + 1;
+        }
+    }
+    if (start < data.size() && !checker.next({data.c_str() + start, data.size() - start}, error)) return !(disorder = true);
+    return true;
+}
+
+}  // namespace tool

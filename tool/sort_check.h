@@ -1,0 +1,20 @@
+// tervik sort --check: whether a text is already in the order tervik sort
+// gives it, read a block at a time.
+#ifndef TERVIK_TOOL_SORT_CHECK_H
+#define TERVIK_TOOL_SORT_CHECK_H
+
+#include <string>
+
+#include "line_order.h"
+#include "stream.h"
+
+namespace tool {
+
+// True when every line of `in` is not less than the line before it (greater
+// than it with `strict`, for --unique); false with `error` naming the first
+// line out of order or the read error, and `disorder` telling which.
+bool check_order(cli::Input& in, const LineOrder& order, bool strict, bool& disorder, std::string& error);
+
+}  // namespace tool
+
+#endif

@@ -1,0 +1,119 @@
+#include "sort_input.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace tool {
+
+namespace {
+
+constexpr std::size_t kRecord = 2 * sizeof(Line);  // a line's record and its place in the merge buffer
+constexpr std::size_t kMostRead = 4 << 20;
+constexpr std::size_t kLeastRead = 64 << 10;  // less room than this ends a run
+
+}  // namespace
+
+bool SortInput::start(std::string& error)
+{
+    // A regular file's size bounds its longest line: room for that is
+    // reserved (untouched) at once, so that such a line grows in place.
+    const long long size = in_.size();
+    const std::size_t most = size > 0 && static_cast<unsigned long long>(size) < SIZE_MAX / 2
+                                 ? std::max(limit_, static_cast<std::size_t>(size) + kMostRead)
+                                 : limit_;
+    if (arena_.reserve(limit_, most)) return true;
+    error = "not enough memory for runs of " + std::to_string(limit_) + " bytes (-S)";
+    return false;
+}
+
+Line* SortInput::top() const
+{
+    const std::size_t end = limit_ / alignof(Line) * alignof(Line);
+    return reinterpret_cast<Line*>(arena_.data() + end);
+}
+
+Line* SortInput::lines() const { return top() - count_; }
+
+bool SortInput::fill(std::string& error)
+{
+    if (!read(error)) return false;
+    std::reverse(lines(), top());  // the records were laid down from the top
+    return true;
+}
+
+bool SortInput::read(std::string& error)
+{
+    while (!ended_) {
+        // Every byte read may end a line: room for a record each, and for
+        // a last line's zero and record.
+        const std::size_t used = text_ + 1 + kRecord * (count_ + 1);
+        const std::size_t ask = limit_ > used ? std::min((limit_ - used) / (1 + kRecord), kMostRead) : 0;
+        if (ask < std::min(kLeastRead, std::max<std::size_t>(limit_ / 64, 1))) {
+            if (count_ > 0) return true;
+            // A line that fills the limit alone: more room for it.
+            const std::size_t larger = limit_ + std::max(limit_ / 2, kMostRead);
+            if (!arena_.grow(larger, text_)) {
+                error = "not enough memory for a line of more than " + std::to_string(text_ - start_) + " bytes";
+                return false;
+            }
+            limit_ = larger;
+            continue;
+        }
+        std::size_t got = 0;
+        if (!in_.read(arena_.data() + text_, ask, got, error)) return false;
+        progress_.advance(static_cast<long long>(got));
+        if (got == 0) {
+            ended_ = true;
+            if (start_ < text_) {
+                arena_.data()[text_] = '\0';
+                return add(text_, last_crlf_, error);
+            }
+            return true;
+        }
+        text_ += got;
+        if (!split(text_ - got, text_, error)) return false;
+    }
+    return true;
+}
+
+bool SortInput::split(std::size_t from, std::size_t to, std::string& error)
+{
+    char* text = arena_.data();
+    for (std::size_t at = from; at < to; ++at) {
+        const char* newline = static_cast<const char*>(std::memchr(text + at, '\n', to - at));
+        if (!newline) break;
+        at = static_cast<std::size_t>(newline - text);
+        last_crlf_ = at > start_ && text[at - 1] == '\r';
+        const std::size_t stop = at - (last_crlf_ ? 1 : 0);
+        text[stop] = '\0';
+        if (!add(stop, last_crlf_, error)) return false;
+        start_ = at + 1;
+    }
+    return true;
+}
+
+bool SortInput::add(std::size_t stop, bool crlf, std::string& error)
+{
+    const std::size_t length = stop - start_;
+    if (length > static_cast<std::size_t>(INT_MAX)) {
+        error = "a line of " + in_.name() + " is longer than 2 GiB";
+        return false;
+    }
+    Line& line = *(top() - 1 - count_);
+    line.text = arena_.data() + start_;
+    line.length = static_cast<std::uint32_t>(length);
+    line.crlf = crlf;
+    ++count_;
+    return true;
+}
+
+void SortInput::next_run()
+{
+    std::memmove(arena_.data(), arena_.data() + start_, text_ - start_);
+    text_ -= start_;
+    start_ = 0;
+    count_ = 0;
+}
+
+}  // namespace tool

@@ -1,0 +1,20 @@
+// Work spread over the system's threads: each call starts its threads and
+// waits for them, so no thread outlives the work it was started for.
+#ifndef TERVIK_TOOL_THREADS_H
+#define TERVIK_TOOL_THREADS_H
+
+#include <functional>
+
+namespace tool {
+
+// The processors the system offers this process.
+unsigned processor_count();
+
+// Runs work(0) to work(count - 1) at once, work(0) on the calling thread,
+// and returns when all are done.  A part whose thread cannot be started runs
+// on the calling thread after the others.
+void run_threads(unsigned count, const std::function<void(unsigned)>& work);
+
+}  // namespace tool
+
+#endif
