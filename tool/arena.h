@@ -28,6 +28,7 @@ public:
 
     char* data() const { return base_; }
     std::size_t size() const { return committed_; }
+    std::size_t reserved() const { return reserved_; }
 
 private:
     char* base_ = nullptr;

@@ -11,17 +11,19 @@ namespace {
 constexpr std::size_t kRecord = 2 * sizeof(Line);  // a line's record and its place in the merge buffer
 constexpr std::size_t kMostRead = 4 << 20;
 constexpr std::size_t kLeastRead = 64 << 10;  // less room than this ends a run
+constexpr std::size_t kPipeReserve = sizeof(void*) == 4 ? std::size_t(1) << 30 : std::size_t(1) << 36;
 
 }  // namespace
 
 bool SortInput::start(std::string& error)
 {
-    // A regular file's size bounds its longest line: room for that is
-    // reserved (untouched) at once, so that such a line grows in place.
+    // Addresses for a long line are reserved (untouched) at once, so that
+    // it grows in place: as many as a regular file has bytes, and for a pipe
+    // a share of what the process can address.
     const long long size = in_.size();
-    const std::size_t most = size > 0 && static_cast<unsigned long long>(size) < SIZE_MAX / 2
+    const std::size_t most = size >= 0 && static_cast<unsigned long long>(size) < kPipeReserve
                                  ? std::max(limit_, static_cast<std::size_t>(size) + kMostRead)
-                                 : limit_;
+                                 : std::max(limit_, kPipeReserve);
     if (arena_.reserve(limit_, most)) return true;
     error = "not enough memory for runs of " + std::to_string(limit_) + " bytes (-S)";
     return false;
@@ -51,8 +53,10 @@ bool SortInput::read(std::string& error)
         const std::size_t ask = limit_ > used ? std::min((limit_ - used) / (1 + kRecord), kMostRead) : 0;
         if (ask < std::min(kLeastRead, std::max<std::size_t>(limit_ / 64, 1))) {
             if (count_ > 0) return true;
-            // A line that fills the limit alone: more room for it.
-            const std::size_t larger = limit_ + std::max(limit_ / 2, kMostRead);
+            // A line that fills the limit alone: more room for it, in place
+            // up to the end of the reservation before any move.
+            std::size_t larger = limit_ + std::max(limit_ / 2, kMostRead);
+            if (arena_.reserved() > limit_ + kLeastRead) larger = std::min(larger, arena_.reserved());
             if (!arena_.grow(larger, text_)) {
                 error = "not enough memory for a line of more than " + std::to_string(text_ - start_) + " bytes";
                 return false;

@@ -16,51 +16,47 @@ constexpr std::size_t kFanIn = 32;
 
 const char* end_bytes(bool crlf) { return crlf ? "\r\n" : "\n"; }
 
-// Gathers output into blocks of cli::kBlockSize; with --unique, drops a line
-// equal to the one kept before it.
+// Gathers output into blocks of cli::kBlockSize; a line longer than that
+// goes out from where it is, uncopied.
 template <typename Flush>
 class Blocks {
 public:
-    Blocks(const SortOptions& options, Flush flush) : options_(options), flush_(flush) { block_.reserve(cli::kBlockSize + 4096); }
+    explicit Blocks(Flush flush) : flush_(flush) { block_.reserve(cli::kBlockSize + 4096); }
     bool add(const LineText& line, bool crlf, std::string& error)
     {
-        if (options_.unique) {
-            if (any_ && options_.order.equal({last_.c_str(), last_.size()}, line)) return true;
-            last_.assign(line.data, line.length);
-            any_ = true;
+        if (line.length >= cli::kBlockSize) {
+            if (!drain(error) || !flush_(line.data, line.length, error)) return false;
+        } else {
+            block_.append(line.data, line.length);
         }
-        block_.append(line.data, line.length);
         block_ += end_bytes(crlf);
-        if (block_.size() < cli::kBlockSize) return true;
-        return drain(error);
+        return block_.size() < cli::kBlockSize || drain(error);
     }
     bool drain(std::string& error)
     {
-        const bool ok = block_.empty() || flush_(block_, error);
+        const bool ok = block_.empty() || flush_(block_.data(), block_.size(), error);
         block_.clear();
         return ok;
     }
 
 private:
-    const SortOptions& options_;
     Flush flush_;
     std::string block_;
-    std::string last_;  // the last line kept, for --unique
-    bool any_ = false;
 };
 
 template <typename Flush>
-Blocks<Flush> blocks(const SortOptions& options, Flush flush)
+Blocks<Flush> blocks(Flush flush)
 {
-    return Blocks<Flush>(options, flush);
+    return Blocks<Flush>(flush);
 }
 
-bool write_file(HANDLE file, const std::string& data, std::string& error)
+bool write_file(HANDLE file, const char* data, std::size_t size, std::string& error)
 {
     std::size_t done = 0;
-    while (done < data.size()) {
+    while (done < size) {
         DWORD written = 0;
-        if (!WriteFile(file, data.data() + done, static_cast<DWORD>(data.size() - done), &written, nullptr) ||
+        const DWORD ask = static_cast<DWORD>(size - done < (1u << 30) ? size - done : (1u << 30));
+        if (!WriteFile(file, data + done, ask, &written, nullptr) ||
             written == 0) {
             error = "cannot write a temporary file: " + cli::last_reason();
             return false;
@@ -73,9 +69,13 @@ bool write_file(HANDLE file, const std::string& data, std::string& error)
 template <typename Flush>
 bool write_all(const Line* lines, std::size_t count, const SortOptions& options, Flush flush, std::string& error)
 {
-    auto out = blocks(options, flush);
-    for (std::size_t i = 0; i < count; ++i)
-        if (!out.add(lines[i].view(), lines[i].crlf, error)) return false;
+    auto out = blocks(flush);
+    const Line* kept = nullptr;  // the last line written, for --unique
+    for (const Line* line = lines; line < lines + count; ++line) {
+        if (options.unique && kept && options.order.equal(kept->view(), line->view())) continue;
+        if (!out.add(line->view(), line->crlf, error)) return false;
+        kept = line;
+    }
     return out.drain(error);
 }
 
@@ -158,6 +158,8 @@ bool merge(std::vector<RunFile>& runs, const SortOptions& options, Out& out, std
     std::vector<std::uint32_t> tree(2 * leaves, kNone);
     for (std::size_t i = 0; i < heads.size(); ++i) tree[leaves + i] = static_cast<std::uint32_t>(i);
     const LineOrder& order = options.order;
+    std::string kept;  // the last line written, for --unique
+    bool any = false;
     auto first = [&](std::uint32_t left, std::uint32_t right) {
         if (left == kNone || !heads[left].live) return right;
         if (right == kNone || !heads[right].live) return left;
@@ -168,7 +170,11 @@ bool merge(std::vector<RunFile>& runs, const SortOptions& options, Out& out, std
         const std::uint32_t w = tree[1];
         if (w == kNone || !heads[w].live) return true;
         Head& h = heads[w];
-        if (!out.add(h.line, h.crlf, error)) return false;
+        if (!options.unique || !any || !order.equal({kept.c_str(), kept.size()}, h.line)) {
+            if (!out.add(h.line, h.crlf, error)) return false;
+            if (options.unique) kept.assign(h.line.data, h.line.length);
+            any = true;
+        }
         // The line's bytes stay valid until its reader moves on.
         h.live = h.reader.next(h.line, h.crlf, error);
         if (!h.live && !error.empty()) return false;
@@ -182,13 +188,13 @@ bool write_lines(const Line* lines, std::size_t count, const SortOptions& option
                  std::string& error)
 {
     return write_all(
-        lines, count, options, [&](const std::string& block, std::string& e) { return out.write(block, e); }, error);
+        lines, count, options, [&](const char* data, std::size_t n, std::string& e) { return out.write(data, n, e); }, error);
 }
 
 bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, RunFile& run, std::string& error)
 {
     return write_all(
-        lines, count, options, [&](const std::string& block, std::string& e) { return write_file(run.file, block, e); },
+        lines, count, options, [&](const char* data, std::size_t n, std::string& e) { return write_file(run.file, data, n, e); },
         error);
 }
 
@@ -230,15 +236,15 @@ bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, cli::Out
             RunFile target{};
             if (!create_run_file(options.temporaries, target, error)) return false;
             merged.push_back(target);
-            auto to_file = blocks(options, [&](const std::string& block, std::string& e) { return write_file(target.file, block, e); });
+            auto to_file = blocks([&](const char* data, std::size_t n, std::string& e) { return write_file(target.file, data, n, e); });
             if (!merge(group, options, to_file, error) || !to_file.drain(error)) return false;
             for (RunFile& r : group) close_run_file(r);
         }
         runs = merged;
     }
-    auto to_output = blocks(options, [&](const std::string& block, std::string& e) {
-        progress.advance(static_cast<long long>(block.size()));
-        return out.write(block, e);
+    auto to_output = blocks([&](const char* data, std::size_t n, std::string& e) {
+        progress.advance(static_cast<long long>(n));
+        return out.write(data, n, e);
     });
     const bool ok = merge(runs, options, to_output, error) && to_output.drain(error);
     for (RunFile& r : runs) close_run_file(r);
