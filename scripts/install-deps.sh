@@ -4,8 +4,8 @@
 # compiler, mingw-w64 for i686 and x86_64, 32-bit and
 # 64-bit Wine, GoogleTest's sources, clang with libFuzzer, lld-link (a
 # Microsoft-style linker for the tervik.lib test), zip, gnuplot for the
-# benchmark's chart, time for the peak memory of the long sort, and the two
-# checkers of scripts/lint.sh (clang-format, and the script checker).
+# benchmark's chart, time for the peak memory of the long sort, Python for
+# the reference order of the sort's tests, and the two checkers of scripts/lint.sh (clang-format, and the script checker).
 # Uses apt-get as root, through sudo otherwise, and names the packages
 # when neither is possible.
 set -euo pipefail
@@ -39,6 +39,7 @@ need lld                        command -v lld-link
 need zip                        command -v zip
 need gnuplot-nox                command -v gnuplot
 need time                       test -x /usr/bin/time
+need python3                    test -x /usr/bin/python3
 need clang-format               command -v clang-format
 need shellcheck                 command -v shellcheck
 

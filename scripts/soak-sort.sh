@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The long sort: tervik sort on a generated Windows-1251 text of 120 million
 # lines (1.2 GB) with the default -S 256M, which makes it merge runs from
-# temporary files.  Checks that the output holds every line of the input, in
-# order (every 10,000th line, a sample across all runs, sorted by the tool in
-# memory, stays as it is), that no temporary file is left, and prints the
-# time and the peak memory of the Wine process.
+# temporary files.  Checks that the output holds every line of the input,
+# that every neighbouring pair is in order (tervik sort --check), that
+# --parallel=1 gives the same bytes and that no temporary file is left.
+# Prints the time and the peak memory of each Wine process, and beside them
+# the time of the system's bytewise sort (LC_ALL=C sort) with the same -S,
+# with its default threads and with one, run in turn with tervik's so that
+# the load of a shared machine falls on both alike.
 #   scripts/soak-sort.sh WIN_TREE [LINES]
 set -uo pipefail
 win=${1:-build/win}
@@ -22,23 +25,41 @@ perl -e 'srand 1257; my @letters = (97 .. 122, 0xE0 .. 0xFF, 0xC0 .. 0xDF);
 size=$(stat -c %s "$work/in.txt")
 echo "sort: $lines lines, $size bytes"
 
-/usr/bin/time -f '%e %M' -o "$work/time" "$win/wine-run" "$win/bin/tervik.exe" sort -T "$work" \
-    -o "$work/out.txt" "$work/in.txt"
-status=$?
-read -r seconds kib <"$work/time"
-echo "sort: exit $status, $seconds s, peak resident memory $((kib / 1024)) MiB"
-[ "$status" -eq 0 ] || exit 1
+# timed NAME COMMAND...: runs it, prints its time and peak memory, and
+# leaves the seconds in $seconds; fails the soak when it fails.
+timed() {
+    local name=$1 kib status
+    shift
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@"
+    status=$?
+    read -r seconds kib <"$work/time"
+    echo "sort: $name: exit $status, $seconds s, peak resident memory $((kib / 1024)) MiB"
+    [ "$status" -eq 0 ] || exit 1
+}
+tool=("$win/wine-run" "$win/bin/tervik.exe")
+timed "tervik sort" "${tool[@]}" sort -T "$work" -o "$work/out.txt" "$work/in.txt"
+ours=$seconds
+timed "LC_ALL=C sort" env LC_ALL=C sort -S 256M -T "$work" -o "$work/bytewise.txt" "$work/in.txt"
+theirs=$seconds
+timed "tervik sort --parallel=1" "${tool[@]}" sort --parallel=1 -T "$work" -o "$work/out1.txt" "$work/in.txt"
+ours1=$seconds
+timed "LC_ALL=C sort --parallel=1" env LC_ALL=C sort -S 256M --parallel=1 -T "$work" -o "$work/bytewise.txt" "$work/in.txt"
+theirs1=$seconds
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "sort: time against LC_ALL=C sort: $(ratio "$ours" "$theirs")x with the default threads," \
+    "$(ratio "$ours1" "$theirs1")x with one"
+cmp -s "$work/out.txt" "$work/out1.txt" || { echo "sort: --parallel=1 gave other bytes"; exit 1; }
+rm -f "$work/out1.txt"
 left=$(find "$work" -name '*.tmp' | wc -l)
 [ "$left" -eq 0 ] || { echo "sort: $left temporary files left"; exit 1; }
 out_lines=$(wc -l <"$work/out.txt")
 [ "$(stat -c %s "$work/out.txt")" -eq "$size" ] && [ "$out_lines" -eq "$lines" ] ||
     { echo "sort: the output has $out_lines lines, $(stat -c %s "$work/out.txt") bytes"; exit 1; }
 # The same lines: both sides sorted bytewise agree.
-if ! cmp -s <(LC_ALL=C sort -S 1G "$work/in.txt") <(LC_ALL=C sort -S 1G "$work/out.txt"); then
+if ! LC_ALL=C sort -S 1G "$work/out.txt" | cmp -s - "$work/bytewise.txt"; then
     echo "sort: the output does not hold the same lines"
     exit 1
 fi
-awk 'NR % 10000 == 0' "$work/out.txt" >"$work/sample.txt"
-"$win/wine-run" "$win/bin/tervik.exe" sort "$work/sample.txt" >"$work/sample.sorted" || exit 1
-cmp -s "$work/sample.txt" "$work/sample.sorted" || { echo "sort: the output is not in order"; exit 1; }
-echo "sort: every line is there, in order; no temporary file left"
+# Every neighbouring pair, by the tool's own --check.
+"${tool[@]}" sort --check "$work/out.txt" || { echo "sort: the output is not in order"; exit 1; }
+echo "sort: every line is there, every neighbouring pair in order; no temporary file left"

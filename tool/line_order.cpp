@@ -20,7 +20,8 @@ int LineOrder::rest(const LineText& x, const LineText& y) const
     for (;;) {
         px += std::strlen(px);
         py += std::strlen(py);
-        if (px == ex || py == ey) return px == ex && py == ey ? CSTR_EQUAL : px == ex ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+        if (px == ex || py == ey) return px == ex && py == ey ? CSTR_EQUAL : px == ex ? CSTR_LESS_THAN
+                                                                                      : CSTR_GREATER_THAN;
         const int c = dll().CompareStringA(TERVIK_LANGID, flags_, ++px, -1, ++py, -1);
         if (c != CSTR_EQUAL) return c;
     }

@@ -48,9 +48,9 @@ private:
     std::size_t limit_;  // the memory limit, raised only for a long line
     cli::Progress& progress_;
     Arena arena_;
-    std::size_t text_ = 0;   // bytes of text in the arena
-    std::size_t start_ = 0;  // where the line being read begins
-    std::size_t count_ = 0;  // records, from top() down
+    std::size_t text_ = 0;    // bytes of text in the arena
+    std::size_t start_ = 0;   // where the line being read begins
+    std::size_t count_ = 0;   // records, from top() down
     bool last_crlf_ = false;  // the line end of the line before, for a last line without one
     bool ended_ = false;
 };

@@ -64,6 +64,73 @@ expect_status "a missing -T directory fails once runs are needed" 1 $TERVIK sort
 grep -q "cannot create a temporary file in '$work/none': no such directory" "$work/err" &&
     pass "and says where and why" || fail "missing -T: $(cat "$work/err")"
 
+# One output for every arrangement of the same lines.  With counts, word sort
+# has a < aa, aa < -aA and -aA < a; compared as zero-terminated strings the
+# three are in order.
+printf 'a\naa\n-aA\n' >"$work/three.want"
+for flags in "" "-f" "--string-sort" "-r" "-f -u"; do
+    arrangements=("a aa -aA" "a -aA aa" "aa a -aA" "aa -aA a" "-aA a aa" "-aA aa a")
+    for i in "${!arrangements[@]}"; do
+        # shellcheck disable=SC2086  # one line a word
+        printf '%s\n' ${arrangements[$i]} | $TERVIK sort $flags >"$work/three.$i" &
+    done
+    wait
+    cp "$work/three.0" "$work/three.first"
+    same=yes
+    for i in "${!arrangements[@]}"; do
+        cmp -s "$work/three.$i" "$work/three.first" ||
+            same="no: ${arrangements[$i]} gave $(tr '\n' ' ' <"$work/three.$i")"
+    done
+    [ "$same" = yes ] && pass "six arrangements, one output${flags:+ with $flags}" || fail "arrangements${flags:+ with $flags}: $same"
+    [ -n "$flags" ] || expect_same "a, aa, -aA in that order" "$work/three.first" "$work/three.want"
+done
+
+# Random short lines of hyphens, apostrophes, soft hyphens and case pairs (and
+# a few zero bytes), against the order worked out by sort_reference.py:
+# equal lines in input order, the same bytes for every -S (16K makes two
+# merge passes), for one thread and for seven.
+reference=$(dirname "$0")/sort_reference.py
+/usr/bin/python3 "$reference" generate 30000 21 >"$work/random"
+for flags in "" "-f" "--string-sort" "-f --string-sort" "-r" "-u" "-f -r -u" "--string-sort -u"; do
+    # shellcheck disable=SC2086
+    /usr/bin/python3 "$reference" sort $flags <"$work/random" >"$work/random.want"
+    runs=("-S 16K" "-S 1M" "-S 256M --parallel 1" "-S 256M --parallel 7")
+    for i in "${!runs[@]}"; do
+        # shellcheck disable=SC2086
+        $TERVIK sort $flags ${runs[$i]} -T "$work/tmp" "$work/random" >"$work/random.$i" 2>/dev/null &
+    done
+    wait
+    wrong=""
+    for i in "${!runs[@]}"; do cmp -s "$work/random.$i" "$work/random.want" || wrong="$wrong [${runs[$i]}]"; done
+    [ -z "$wrong" ] && pass "30,000 random lines in the reference order${flags:+ with $flags}" ||
+        fail "random lines${flags:+ with $flags}, differing from the reference with:$wrong"
+done
+
+# --check: 0 on sorted and on empty input, 1 naming the first line out of order.
+expect_status "--check of sorted lines" 0 $TERVIK sort --check "$work/three.want"
+expect_status "--check of empty input" 0 $TERVIK sort -c "$work/empty"
+expect_status "--check of the reference's output" 0 $TERVIK sort -c --string-sort -u "$work/random.want"
+printf 'a\n-aA\naa\n' >"$work/unsorted"
+expect_status "--check of unsorted lines" 1 $TERVIK sort -c "$work/unsorted"
+grep -qF "tervik: sort: line 3 of '$work/unsorted' is out of order: aa" "$work/err" &&
+    pass "and names the line" || fail "--check said: $(cat "$work/err")"
+printf 'a\nA\n' >"$work/case"
+expect_status "--check: equal lines are in order" 0 $TERVIK sort -c -f "$work/case"
+expect_status "--check -u: equal neighbours are not" 1 $TERVIK sort -c -f -u <"$work/case"
+grep -q "line 2 of standard input is out of order: A" "$work/err" && pass "and standard input is named" ||
+    fail "--check -u said: $(cat "$work/err")"
+expect_status "--check -r of ascending lines" 1 $TERVIK sort -c -r "$work/three.want"
+expect_status "--check takes no -o" 2 $TERVIK sort -c -o "$work/out.txt" "$work/three.want"
+expect_status "--parallel 0 is a usage error" 2 $TERVIK sort --parallel 0 "$in"
+
+# A line longer than -S is held once: 64 MiB with -S 1M takes the line and
+# Wine's own memory, not three times the line.
+perl -e 'print "x" x (64 << 20), "\n"' >"$work/long"
+/usr/bin/time -f %M -o "$work/peak" $TERVIK sort -S 1M "$work/long" >"$work/long.out"
+expect_same "a 64 MiB line" "$work/long.out" "$work/long"
+peak=$(tail -n 1 "$work/peak")
+[ "$peak" -lt $(((64 + 48) << 10)) ] && pass "in $((peak >> 10)) MiB" || fail "a 64 MiB line took $((peak >> 10)) MiB"
+
 # Empty lines only, many of them: bounded by -S, not by the line count.
 head -c 3000000 /dev/zero | tr '\0' '\n' >"$work/empty-lines"
 $TERVIK sort -S 1M -T "$work/tmp" "$work/empty-lines" >"$work/empty-lines.out"

@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""The order tervik sort must give, worked out here from the comparison's
+rules, for the few bytes of the random lines of sort.sh: CompareStringA of
+two zero-terminated strings (count -1 for both), a line with zero bytes
+piece by piece; then a stable sort.
+
+  sort_reference.py generate COUNT SEED >FILE
+  sort_reference.py sort [-f] [--string-sort] [-r] [-u] <FILE >SORTED
+"""
+import functools
+import random
+import sys
+
+# The weights of the bytes the lines are made of, and their capitals.
+WEIGHT = {0x00: 0, 0x27: 29, 0x2D: 30, 0xAD: 31, 0x61: 108, 0x41: 109, 0x62: 110, 0x42: 111, 0xFF: 254, 0xDF: 255}
+UPPER = {0x61: 0x41, 0x62: 0x42, 0xFF: 0xDF}
+SKIPPED = (0x27, 0x2D)  # apostrophe and hyphen-minus, in word sort
+ALPHABET = [0x27, 0x2D, 0xAD, 0x61, 0x41, 0x62, 0x42, 0xFF, 0xDF]
+
+
+def sign(n):
+    return (n > 0) - (n < 0)
+
+
+def compare_strings(x, y, fold, string_sort):
+    """-1, 0 or 1 for two zero-terminated strings given without their zero."""
+    weight = (lambda c: WEIGHT[UPPER.get(c, c)]) if fold else (lambda c: WEIGHT[c])
+    x, y = x + b"\0", y + b"\0"
+    i = j = remembered = 0
+    while True:
+        if not string_sort:
+            if remembered == 0:
+                remembered = weight(x[i]) - weight(y[j])
+            while x[i] in SKIPPED:
+                i += 1
+            while y[j] in SKIPPED:
+                j += 1
+        main = weight(x[i]) - weight(y[j])
+        if main != 0:
+            return sign(main)
+        if x[i] == 0:
+            return sign(remembered)
+        i += 1
+        j += 1
+
+
+def compare_lines(x, y, fold, string_sort):
+    px, py = x.split(b"\0"), y.split(b"\0")
+    for a, b in zip(px, py):
+        c = compare_strings(a, b, fold, string_sort)
+        if c != 0:
+            return c
+    return sign(len(px) - len(py))
+
+
+def generate(count, seed):
+    """Short lines of hyphens, apostrophes, soft hyphens and case pairs, now
+    and then a zero byte: many lines equal to others but not the same bytes."""
+    rng = random.Random(seed)
+    out = bytearray()
+    for _ in range(count):
+        line = bytes(rng.choice(ALPHABET) for _ in range(rng.randint(0, 5)))
+        if rng.random() < 0.02:
+            line += b"\0" + bytes(rng.choice(ALPHABET) for _ in range(rng.randint(0, 2)))
+        out += line + b"\n"
+    sys.stdout.buffer.write(out)
+
+
+def sort(flags):
+    fold, string_sort = "-f" in flags, "--string-sort" in flags
+    forward = functools.partial(compare_lines, fold=fold, string_sort=string_sort)
+    order = (lambda a, b: forward(b, a)) if "-r" in flags else forward
+    lines = sys.stdin.buffer.read().split(b"\n")[:-1]
+    lines.sort(key=functools.cmp_to_key(order))  # stable
+    kept = []
+    for line in lines:
+        if "-u" in flags and kept and forward(kept[-1], line) == 0:
+            continue
+        kept.append(line)
+    sys.stdout.buffer.write(b"".join(line + b"\n" for line in kept))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "generate":
+        generate(int(sys.argv[2]), int(sys.argv[3]))
+    else:
+        sort(sys.argv[2:])
