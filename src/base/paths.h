@@ -12,6 +12,7 @@
 
 #include "../include/types.h"
 #include "instruction_set.h"
+#include "tuning.h"
 
 namespace langfunc {
 
@@ -39,7 +40,7 @@ struct Paths {
     int (*widen_terminated)(const uint8_t* src, WCHAR* dst, int capacity);
 
     // codepage/: WideCharToMultiByte through the reverse index, `n` units
-    // (fewer than kFewUnits, or at least as many), or up to and including
+    // (fewer than kFewUnits of tuning.h, or at least as many), or up to and including
     // the zero; and without the index, through CodePageTable.  Each returns
     // or sets whether the default byte was stored.
     bool (*narrow_few)(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
@@ -54,9 +55,6 @@ struct Paths {
     int (*compare_bounded)(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2);
     int (*compare_terminated)(DWORD flags, const uint8_t* a, const uint8_t* b);
 };
-
-// The units from which WideCharToMultiByte takes narrow_many.
-inline constexpr int kFewUnits = 64;
 
 // The kernels of `set` (module/paths.cpp).
 const Paths& PathsOf(InstructionSet set);

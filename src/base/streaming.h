@@ -18,15 +18,12 @@
 #include <stdint.h>
 
 #include "instruction_set.h"
+#include "tuning.h"
 #include "vector.h"
 
 namespace langfunc {
 
-// Source plus target bytes from which streaming pays: measured on a CPU with
-// 32 MiB of last-level cache, 12 MiB went faster with ordinary stores and
-// 24 MiB with streaming ones; a smaller cache only moves the point lower.
-inline constexpr size_t kStreamingFootprint = size_t{16} << 20;
-
+// True when source and target together reach kStreamingFootprint.
 inline bool worth_streaming(size_t source_bytes, size_t target_bytes)
 {
     return source_bytes + target_bytes >= kStreamingFootprint;

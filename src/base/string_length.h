@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "instruction_set.h"
+#include "tuning.h"
 #include "vector.h"
 
 namespace langfunc {
@@ -57,7 +58,7 @@ template <typename Element>
 LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS int terminated_length(const Element* src, int limit)
 {
     constexpr int kBlock = 16 / sizeof(Element);
-    constexpr int kLine = 64 / sizeof(Element);
+    constexpr int kLine = static_cast<int>(kCacheLine / sizeof(Element));
     int count = 0;
     while (count < limit) {
         if ((reinterpret_cast<uintptr_t>(src + count) & 63) == 0) {
@@ -94,8 +95,6 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline unsigned zero_lanes_of_16(const
 // once, when they lie in one page, so that the count comes from one look
 // instead of a branch on each block.  0 when the zero lies further on, or
 // the 64 elements would cross into another page.
-inline constexpr int kShortSource = 64;
-
 template <typename Element>
 LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline int short_terminated_length(const Element* src, int limit)
 {
@@ -115,8 +114,6 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline int short_terminated_length(con
 // while they are still in the nearest cache, so that a long source is read
 // from memory once, not once to be measured and again to be converted.
 // Returns the elements up to and including the zero, no more than `limit`.
-inline constexpr int kPiece = 4096;
-
 template <typename Element, typename Convert>
 LANGFUNC_SSE2 int convert_terminated_in_pieces(const Element* src, int limit, Convert convert)
 {

@@ -60,7 +60,7 @@ LANGFUNC_AVX2_INLINE __m256i add_singles(__m256i v, __m256i mapped)
 // of its own.  Rows outside kTableRows take no part: their bytes get the
 // answer of some other row, which map_block does not use.
 template <class Rule, int kFirst = 0, int kCount = 16>
-LANGFUNC_AVX2_INLINE __m256i look_up_rows(__m256i v, __m256i low)
+LANGFUNC_AVX2_INLINE __m256i blend_table_rows(__m256i v, __m256i low)
 {
     if constexpr (kCount == 1) {
         const auto* entries = reinterpret_cast<const __m128i*>(Rule::table().entry + 16 * kFirst);
@@ -68,17 +68,17 @@ LANGFUNC_AVX2_INLINE __m256i look_up_rows(__m256i v, __m256i low)
     } else {
         constexpr int kHalf = kCount / 2;
         if constexpr (!has_table_rows<Rule>(kFirst + kHalf, kHalf)) {
-            return look_up_rows<Rule, kFirst, kHalf>(v, low);
+            return blend_table_rows<Rule, kFirst, kHalf>(v, low);
         } else if constexpr (!has_table_rows<Rule>(kFirst, kHalf)) {
-            return look_up_rows<Rule, kFirst + kHalf, kHalf>(v, low);
+            return blend_table_rows<Rule, kFirst + kHalf, kHalf>(v, low);
         } else {
             constexpr int kBit = kHalf == 1 ? 4 : kHalf == 2 ? 5
                                               : kHalf == 4   ? 6
                                                              : 7;
             // One half, then the other, then the bit: in this order the
             // tree keeps few values live.
-            const __m256i lower_half = look_up_rows<Rule, kFirst, kHalf>(v, low);
-            const __m256i upper_half = look_up_rows<Rule, kFirst + kHalf, kHalf>(v, low);
+            const __m256i lower_half = blend_table_rows<Rule, kFirst, kHalf>(v, low);
+            const __m256i upper_half = blend_table_rows<Rule, kFirst + kHalf, kHalf>(v, low);
             const __m256i upper = kBit == 7 ? v : _mm256_slli_epi16(v, 7 - kBit);
             return _mm256_blendv_epi8(lower_half, upper_half, upper);
         }
@@ -127,7 +127,7 @@ LANGFUNC_AVX2_INLINE __m256i map_block(__m256i v)
     const __m256i low_bits = _mm256_set1_epi8(0x0F);
     // The rows' answer first, the row number after it: fewer values are
     // live at once, which the eight registers of x86 need.
-    const __m256i looked_up = look_up_rows<Rule>(v, _mm256_and_si256(v, low_bits));
+    const __m256i looked_up = blend_table_rows<Rule>(v, _mm256_and_si256(v, low_bits));
     const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 4), low_bits);
     const __m256i entry = row_lookup(kRowEntries<Rule>, row);
     __m256i moved = whole_rows_move_down<Rule>() ? _mm256_sub_epi8(v, entry) : _mm256_add_epi8(v, entry);

@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "../base/instruction_set.h"
+#include "../base/tuning.h"
 #include "../base/vector.h"
 #include "byte_map_scalar.h"
 
@@ -158,28 +159,22 @@ LANGFUNC_SSE2 inline bool map_block(__m128i v, const uint8_t* src, uint8_t* dst)
 }
 
 // Where dense and sparse blocks alternate (text in the other character set,
-// say) the choice per block is a guess that fails often.  So after a chunk
-// with several dense blocks the next few chunks take the plain table loop,
-// and then a chunk is tried block by block again.
-inline constexpr size_t kChunkSize = 256;
-inline constexpr int kDenseBlocksPerChunk = 3;  // of 16
-inline constexpr int kPlainChunks = 16;
-
+// say) the choice per block is a guess that fails often: see kDenseBlocks.
 template <class Rule>
 LANGFUNC_SSE2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
     size_t i = 0;
     int plain_chunks = 0;
-    for (; n - i >= kChunkSize; i += kChunkSize) {
+    for (; n - i >= kByteMapChunk; i += kByteMapChunk) {
         if (plain_chunks > 0) {
             --plain_chunks;
-            scalar::map_buffer<Rule>(src + i, dst + i, kChunkSize);
+            scalar::map_buffer<Rule>(src + i, dst + i, kByteMapChunk);
             continue;
         }
         int dense = 0;
-        for (size_t b = i; b < i + kChunkSize; b += 16)
+        for (size_t b = i; b < i + kByteMapChunk; b += 16)
             dense += map_block<Rule>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + b)), src + b, dst + b);
-        if (dense >= kDenseBlocksPerChunk) plain_chunks = kPlainChunks;
+        if (dense >= kDenseBlocks) plain_chunks = kPlainChunks;
     }
     for (; n - i >= 16; i += 16)
         map_block<Rule>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), src + i, dst + i);

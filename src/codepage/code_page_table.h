@@ -31,7 +31,7 @@ inline constexpr WCHAR CodePageTable[256] = {
 };
 
 // The conversions copy bytes and code units below 0x80 without a lookup.
-constexpr bool AsciiIsIdentity()
+constexpr bool ascii_is_identity()
 {
     for (int b = 0; b < 0x80; ++b)
         if (CodePageTable[b] != b) return false;
@@ -39,7 +39,7 @@ constexpr bool AsciiIsIdentity()
         if (CodePageTable[b] < 0x80) return false;
     return true;
 }
-static_assert(AsciiIsIdentity(), "bytes below 0x80 are their own code units, and only they");
+static_assert(ascii_is_identity(), "bytes below 0x80 are their own code units, and only they");
 
 }  // namespace langfunc
 

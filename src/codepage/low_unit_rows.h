@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include "../base/row_lookup.h"
 #include "code_page_table.h"
 
 namespace langfunc {
@@ -19,40 +20,22 @@ inline constexpr WCHAR kExtendedAUnits = 0x100;  // the first unit of the Latin 
 inline constexpr WCHAR kEndOfRowUnits = 0x180;   // the first unit after them
 
 // The lowest byte whose unit is `unit`, 0 when none is: the index's entry.
-constexpr uint8_t IndexEntryOf(WCHAR unit)
+constexpr uint8_t index_entry_of(WCHAR unit)
 {
     for (int b = 0; b < 256; ++b)
         if (CodePageTable[b] == unit) return static_cast<uint8_t>(b);
     return 0;
 }
 
-// Eight rows for the 128 units from `first`, each row twice (once for each
-// 128-bit lane of a VPSHUFB).  Row 0 holds the entries of the units first to
-// first + 15; row k the entries of row k's units XOR those of row k - 1's, so
-// that rows 0 to k XORed together give the entries of row k.  A lookup that
-// adds row k to every lane whose unit lies in row k or above therefore ends
-// with each lane's own entry.
-struct alignas(32) UnitRows {
-    uint8_t rows[8][32];
-};
-
-constexpr UnitRows MakeUnitRows(WCHAR first)
+// The entries of the 128 units from `first`, as a table of rows
+// (base/row_lookup.h): row r place k holds the entry of unit first + 16 r + k.
+constexpr RowSteps make_unit_rows(WCHAR first)
 {
-    UnitRows made{};
-    for (int k = 0; k < 8; ++k) {
-        for (int j = 0; j < 16; ++j) {
-            const int unit = first + 16 * k + j;
-            const uint8_t below = k == 0 ? 0 : IndexEntryOf(static_cast<WCHAR>(unit - 16));
-            const uint8_t row = static_cast<uint8_t>(IndexEntryOf(static_cast<WCHAR>(unit)) ^ below);
-            made.rows[k][j] = row;
-            made.rows[k][16 + j] = row;
-        }
-    }
-    return made;
+    return make_row_steps([first](int row, int k) { return index_entry_of(static_cast<WCHAR>(first + 16 * row + k)); });
 }
 
-inline constexpr UnitRows kLatin1Rows = MakeUnitRows(kLatin1Units);
-inline constexpr UnitRows kExtendedARows = MakeUnitRows(kExtendedAUnits);
+inline constexpr RowSteps kLatin1Rows = make_unit_rows(kLatin1Units);
+inline constexpr RowSteps kExtendedARows = make_unit_rows(kExtendedAUnits);
 
 }  // namespace langfunc
 

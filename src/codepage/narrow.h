@@ -43,18 +43,18 @@ public:
     {
         const int k = search_(unit);
         if (__builtin_expect(k < 0, 0)) {
-            missed_ = true;
+            used_default_ = true;
             return default_byte_;
         }
         return static_cast<uint32_t>(k);
     }
 
-    bool used_default() const { return missed_; }
+    bool used_default() const { return used_default_; }
 
 private:
     Search search_;
     uint32_t default_byte_;
-    bool missed_ = false;
+    bool used_default_ = false;
 };
 
 template <typename Search>

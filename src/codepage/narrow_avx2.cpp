@@ -29,8 +29,8 @@ struct LowUnitConstants {
     __m256i up_to_ff;    // the units are taken up to 0xFF for their low bytes
     __m256i extended_a;  // the first unit of the Latin Extended-A rows
     __m256i row_step;    // the units of a row
-    const UnitRows* extended_a_rows;
-    const UnitRows* latin1_rows;
+    const RowSteps* extended_a_rows;
+    const RowSteps* latin1_rows;
 };
 
 LANGFUNC_AVX2_INLINE LowUnitConstants low_unit_constants()
@@ -43,7 +43,7 @@ LANGFUNC_AVX2_INLINE LowUnitConstants low_unit_constants()
 // build, which has no register to keep them in, then reloads each from the
 // stack, one load, instead of building it anew for every block in three
 // instructions.
-LANGFUNC_AVX2_INLINE LowUnitConstants held(LowUnitConstants k)
+LANGFUNC_AVX2_INLINE LowUnitConstants built_once(LowUnitConstants k)
 {
     __asm__(""
             : "+x"(k.up_to_ff), "+x"(k.extended_a), "+x"(k.row_step));
@@ -62,25 +62,11 @@ LANGFUNC_AVX2_INLINE LowUnitConstants rows_from_memory(LowUnitConstants k)
     return k;
 }
 
-// The rows of `table` XORed, from row 0 up to each lane's row: each lane
-// whose index is i (0 to 0x7F) gets the entry of the table's unit i, each
-// lane with a negative index 0.  The index steps down by 16 a row, with
-// signed saturation, so that a lane drops out (turns negative) after its
-// own row and a negative one stays out.
-LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index, __m256i row_step)
+// The entries of `table` (base/row_lookup.h) for each lane whose index is
+// 0 to 0x7F, 0 for each negative one.
+LANGFUNC_AVX2_INLINE __m256i look_up_units(const RowSteps& table, __m256i index, __m256i row_step)
 {
-    __m256i entries = _mm256_setzero_si256();
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
-        const __m256i row = _mm256_load_si256(reinterpret_cast<const __m256i*>(table.rows[k]));
-        entries = _mm256_xor_si256(entries, _mm256_shuffle_epi8(row, index));
-        // Kept a chain: regrouped as a tree, the XORs hold more values than
-        // the eight vector registers of the 32-bit build.
-        __asm__(""
-                : "+x"(entries));
-        index = _mm256_subs_epi8(index, row_step);
-    }
-    return entries;
+    return look_up_rows<0, true>(table, table.steps[0], index, row_step);
 }
 
 // The entries of 32 units, in the lane order of a pack of `first` and
@@ -92,18 +78,18 @@ LANGFUNC_AVX2_INLINE __m256i look_up_rows(const UnitRows& table, __m256i index, 
 // negative below 0x80, and 0x7F, the place of U+00FF, from 0xFF on.  U+00FF
 // and U+017F have no byte, so their places add nothing.  The Latin-1 rows
 // are only looked up when a unit may lie in them.
-static_assert(IndexEntryOf(0x00FF) == 0 && IndexEntryOf(0x017F) == 0, "the rows' last places hold no byte");
+static_assert(index_entry_of(0x00FF) == 0 && index_entry_of(0x017F) == 0, "the rows' last places hold no byte");
 LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second, __m256i low,
                                                   const LowUnitConstants& k)
 {
     const __m256i extended_index =
         _mm256_packs_epi16(_mm256_sub_epi16(first, k.extended_a), _mm256_sub_epi16(second, k.extended_a));
-    __m256i entries = look_up_rows(*k.extended_a_rows, extended_index, k.row_step);
+    __m256i entries = look_up_units(*k.extended_a_rows, extended_index, k.row_step);
     const unsigned beyond_ascii = static_cast<unsigned>(_mm256_movemask_epi8(low));
     const unsigned below_extended_a = static_cast<unsigned>(_mm256_movemask_epi8(extended_index));
     if (__builtin_expect((beyond_ascii & below_extended_a) != 0, 0)) {
         const __m256i latin1_index = _mm256_xor_si256(low, _mm256_set1_epi8(static_cast<char>(0x80)));
-        entries = _mm256_xor_si256(entries, look_up_rows(*k.latin1_rows, latin1_index, k.row_step));
+        entries = _mm256_xor_si256(entries, look_up_units(*k.latin1_rows, latin1_index, k.row_step));
     }
     return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
 }
@@ -120,11 +106,11 @@ template <int kUnits>
 LANGFUNC_AVX2_INLINE __m256i indexed_block(const ReverseLookup& lookup, const WCHAR* src)
 {
     if constexpr (kUnits == 32)
-        return _mm256_setr_m128i(sse2::entries_of_16(lookup.candidate, src),
-                                 sse2::entries_of_16(lookup.candidate, src + 16));
-    if constexpr (kUnits == 16) return _mm256_castsi128_si256(sse2::entries_of_16(lookup.candidate, src));
-    const __m128i low = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src)));
-    const __m128i high = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.candidate, src + 4)));
+        return _mm256_setr_m128i(sse2::entries_of_16(lookup.byte_index, src),
+                                 sse2::entries_of_16(lookup.byte_index, src + 16));
+    if constexpr (kUnits == 16) return _mm256_castsi128_si256(sse2::entries_of_16(lookup.byte_index, src));
+    const __m128i low = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.byte_index, src)));
+    const __m128i high = _mm_cvtsi32_si128(static_cast<int>(sse2::entries_of_4(lookup.byte_index, src + 4)));
     return _mm256_castsi128_si256(_mm_unpacklo_epi32(low, high));
 }
 
@@ -133,7 +119,7 @@ LANGFUNC_AVX2_INLINE __m256i indexed_block(const ReverseLookup& lookup, const WC
 // takes the default byte.  `first` and `second` are the block's units.
 template <int kUnits>
 LANGFUNC_AVX2_INLINE __m256i indexed_bytes(const ReverseLookup& lookup, const WCHAR* src, __m256i first, __m256i second,
-                                           uint8_t default_byte, bool& missed)
+                                           uint8_t default_byte, bool& used_default)
 {
     constexpr unsigned kLanes = kUnits == 32 ? ~0u : (1u << kUnits) - 1;
     const __m256i zero = _mm256_setzero_si256();
@@ -142,7 +128,7 @@ LANGFUNC_AVX2_INLINE __m256i indexed_bytes(const ReverseLookup& lookup, const WC
         _mm256_packs_epi16(_mm256_cmpeq_epi16(first, zero), _mm256_cmpeq_epi16(second, zero)), 0xD8);
     const __m256i without_byte = _mm256_andnot_si256(zero_units, _mm256_cmpeq_epi8(bytes, zero));
     if ((static_cast<unsigned>(_mm256_movemask_epi8(without_byte)) & kLanes) == 0) return bytes;
-    missed = true;
+    used_default = true;
     return _mm256_blendv_epi8(bytes, _mm256_set1_epi8(static_cast<char>(default_byte)), without_byte);
 }
 
@@ -169,7 +155,7 @@ LANGFUNC_AVX2_INLINE void load_block(const WCHAR* src, __m256i& first, __m256i& 
 // unit from 0x180 on, or one without a byte).
 template <int kUnits>
 LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
-                                            bool& missed, const LowUnitConstants& k)
+                                            bool& used_default, const LowUnitConstants& k)
 {
     __m256i first, second;
     load_block<kUnits>(src, first, second);
@@ -178,13 +164,13 @@ LANGFUNC_AVX2_INLINE __m256i bytes_of_block(const ReverseLookup& lookup, const W
     const __m256i zero = _mm256_setzero_si256();
     if (__builtin_expect(_mm256_testc_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(entries, zero)), 1))
         return _mm256_permute4x64_epi64(entries, 0xD8);
-    return indexed_bytes<kUnits>(lookup, src, first, second, default_byte, missed);
+    return indexed_bytes<kUnits>(lookup, src, first, second, default_byte, used_default);
 }
 
 LANGFUNC_AVX2_INLINE __m256i bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
-                                         bool& missed)
+                                         bool& used_default)
 {
-    return bytes_of_block<32>(lookup, src, default_byte, missed, low_unit_constants());
+    return bytes_of_block<32>(lookup, src, default_byte, used_default, low_unit_constants());
 }
 
 // A block of a zero-terminated source that may reach past its zero, never
@@ -203,7 +189,7 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS inline __m256i load_whole(const WCHAR*
 // taken up to 0xFF), and it has an entry 0, so a block without a 0 entry,
 // the usual one, is settled by that test alone.
 LANGFUNC_AVX2_INLINE int zero_free_bytes_of_32(const ReverseLookup& lookup, const WCHAR* src, uint8_t default_byte,
-                                               bool& missed, const LowUnitConstants& k, __m256i& bytes)
+                                               bool& used_default, const LowUnitConstants& k, __m256i& bytes)
 {
     const __m256i first = load_whole(src), second = load_whole(src + 16);
     const __m256i low = low_bytes(first, second, k);
@@ -217,16 +203,16 @@ LANGFUNC_AVX2_INLINE int zero_free_bytes_of_32(const ReverseLookup& lookup, cons
     const __m256i zero_units = _mm256_permute4x64_epi64(_mm256_cmpeq_epi8(low, zero), 0xD8);
     const unsigned zeros = static_cast<unsigned>(_mm256_movemask_epi8(zero_units));
     if (zeros != 0) return __builtin_ctz(zeros);
-    bytes = indexed_bytes<32>(lookup, src, first, second, default_byte, missed);
+    bytes = indexed_bytes<32>(lookup, src, first, second, default_byte, used_default);
     return 32;
 }
 
 // The block of `kUnits` units at `src`, stored in the ordinary way.
 template <int kUnits>
 LANGFUNC_AVX2_INLINE void convert_block_at(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst,
-                                           uint8_t default_byte, bool& missed)
+                                           uint8_t default_byte, bool& used_default)
 {
-    const __m256i bytes = bytes_of_block<kUnits>(lookup, src, default_byte, missed, rows_from_memory(low_unit_constants()));
+    const __m256i bytes = bytes_of_block<kUnits>(lookup, src, default_byte, used_default, rows_from_memory(low_unit_constants()));
     if constexpr (kUnits == 32)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), bytes);
     else if constexpr (kUnits == 16)
@@ -241,10 +227,10 @@ template <int kUnits>
 LANGFUNC_AVX2_INLINE bool convert_two_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
                                              uint8_t default_byte)
 {
-    bool missed = false;
-    convert_block_at<kUnits>(lookup, src, dst, default_byte, missed);
-    convert_block_at<kUnits>(lookup, src + n - kUnits, dst + n - kUnits, default_byte, missed);
-    return missed;
+    bool used_default = false;
+    convert_block_at<kUnits>(lookup, src, dst, default_byte, used_default);
+    convert_block_at<kUnits>(lookup, src + n - kUnits, dst + n - kUnits, default_byte, used_default);
+    return used_default;
 }
 
 // Units below 0x80 are their own bytes: 64 at a time packed when all are,
@@ -265,27 +251,24 @@ LANGFUNC_AVX2_INLINE bool pack_ascii(const WCHAR* src, uint8_t* dst)
 
 // pack_ascii for a zero-terminated source, which also finds its zero: a
 // run of 64 units below 0x80 with a unit U+0000 among them is not stored.
-enum class Run { Packed,
-                 NotAscii,
-                 HoldsZero };
+enum class Packing { Packed,
+                     NotAscii,
+                     HoldsZero };
 
 template <bool kStream>
-LANGFUNC_AVX2_INLINE Run pack_zero_free_ascii(const WCHAR* src, uint8_t* dst)
+LANGFUNC_AVX2_INLINE Packing pack_zero_free_ascii(const WCHAR* src, uint8_t* dst)
 {
     const __m256i first = load_whole(src), second = load_whole(src + 16);
     const __m256i third = load_whole(src + 32), fourth = load_whole(src + 48);
     const __m256i any = _mm256_or_si256(_mm256_or_si256(first, second), _mm256_or_si256(third, fourth));
-    if (!_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return Run::NotAscii;
+    if (!_mm256_testz_si256(any, _mm256_set1_epi16(static_cast<short>(0xFF80)))) return Packing::NotAscii;
     const __m256i low = _mm256_packus_epi16(first, second), high = _mm256_packus_epi16(third, fourth);
     const __m256i zeros = _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), _mm256_setzero_si256());
-    if (!_mm256_testz_si256(zeros, zeros)) return Run::HoldsZero;
+    if (!_mm256_testz_si256(zeros, zeros)) return Packing::HoldsZero;
     store32<kStream>(dst, _mm256_permute4x64_epi64(low, 0xD8));
     store32<kStream>(dst + 32, _mm256_permute4x64_epi64(high, 0xD8));
-    return Run::Packed;
+    return Packing::Packed;
 }
-
-constexpr int kRun = 64;     // units of one attempt to pack ASCII
-constexpr int kChunk = 256;  // units converted block by block after a failed attempt
 
 // The `units` (a multiple of 32) at `src` block by block, each of the first
 // `prefetching` blocks asking for the source line `ahead` units on: the
@@ -293,16 +276,16 @@ constexpr int kChunk = 256;  // units converted block by block after a failed at
 // a block does not test whether its prefetch stays within the source.
 template <bool kStream>
 LANGFUNC_AVX2_INLINE void convert_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int units,
-                                         int prefetching, int ahead, uint8_t default_byte, bool& missed,
+                                         int prefetching, int ahead, uint8_t default_byte, bool& used_default,
                                          const LowUnitConstants& k)
 {
     const WCHAR* const end = src + units;
     for (const WCHAR* const prefetched_end = src + 32 * prefetching; src != prefetched_end; src += 32, dst += 32) {
         _mm_prefetch(reinterpret_cast<const char*>(src + ahead), _MM_HINT_T0);
-        store32<kStream>(dst, bytes_of_block<32>(lookup, src, default_byte, missed, k));
+        store32<kStream>(dst, bytes_of_block<32>(lookup, src, default_byte, used_default, k));
     }
     for (; src != end; src += 32, dst += 32)
-        store32<kStream>(dst, bytes_of_block<32>(lookup, src, default_byte, missed, k));
+        store32<kStream>(dst, bytes_of_block<32>(lookup, src, default_byte, used_default, k));
 }
 
 // The blocks among the `units` at unit `at` whose prefetch `ahead` units on
@@ -320,18 +303,18 @@ inline int prefetching_blocks(int at, int units, int ahead, int readable)
 // near INT_MAX cannot overflow.
 template <bool kStream>
 LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, int ahead,
-                                  int readable, uint8_t default_byte, bool& missed)
+                                  int readable, uint8_t default_byte, bool& used_default)
 {
-    const LowUnitConstants k = held(low_unit_constants());
+    const LowUnitConstants k = built_once(low_unit_constants());
     int i = 0;
     while (n - i >= 32) {
-        if (n - i >= kRun && pack_ascii<kStream>(src + i, dst + i)) {
-            i += kRun;
+        if (n - i >= kAsciiRun && pack_ascii<kStream>(src + i, dst + i)) {
+            i += kAsciiRun;
             continue;
         }
-        const int units = n - i < kChunk ? (n - i) & ~31 : kChunk;
+        const int units = n - i < kAvx2NarrowChunk ? (n - i) & ~31 : kAvx2NarrowChunk;
         convert_blocks<kStream>(lookup, src + i, dst + i, units, prefetching_blocks(i, units, ahead, readable), ahead,
-                                default_byte, missed, k);
+                                default_byte, used_default, k);
         i += units;
     }
     return i;
@@ -392,14 +375,14 @@ struct Searched {
 template <bool kStream>
 LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCHAR* src,
                                           uint8_t* dst, int at, int end, int ahead,
-                                          int readable, uint8_t default_byte, bool& missed)
+                                          int readable, uint8_t default_byte, bool& used_default)
 {
-    if (end - at < kRun) return {at, -1};  // before the constants are built
-    const LowUnitConstants k = held(low_unit_constants());
+    if (end - at < kAsciiRun) return {at, -1};  // before the constants are built
+    const LowUnitConstants k = built_once(low_unit_constants());
     int plain_steps = 0;  // steps left of the chunk after a failed attempt to pack
-    for (; end - at >= kRun; at += kRun) {
+    for (; end - at >= kAsciiRun; at += kAsciiRun) {
         const WCHAR* units = src + at;
-        if (!within_one_page(units, kRun * sizeof(WCHAR))) {
+        if (!within_one_page(units, kAsciiRun * sizeof(WCHAR))) {
             const int before_page_end = units_in_page(units);
             const int z = first_zero(units, before_page_end);
             if (z < before_page_end) return {at, at + z};
@@ -409,17 +392,17 @@ LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCH
             _mm_prefetch(reinterpret_cast<const char*>(units + ahead + 32), _MM_HINT_T0);
         }
         if (plain_steps == 0) {
-            const Run run = pack_zero_free_ascii<kStream>(units, dst + at);
-            if (run == Run::Packed) continue;
-            if (run == Run::HoldsZero) return {at, at + first_zero_of_step(units)};
-            plain_steps = kChunk / kRun;
+            const Packing packing = pack_zero_free_ascii<kStream>(units, dst + at);
+            if (packing == Packing::Packed) continue;
+            if (packing == Packing::HoldsZero) return {at, at + first_zero_of_step(units)};
+            plain_steps = kAvx2NarrowChunk / kAsciiRun;
         }
         --plain_steps;
         __m256i bytes;
-        int z = zero_free_bytes_of_32(lookup, units, default_byte, missed, k, bytes);
+        int z = zero_free_bytes_of_32(lookup, units, default_byte, used_default, k, bytes);
         if (z < 32) return {at, at + z};
         store32<kStream>(dst + at, bytes);
-        z = zero_free_bytes_of_32(lookup, units + 32, default_byte, missed, k, bytes);
+        z = zero_free_bytes_of_32(lookup, units + 32, default_byte, used_default, k, bytes);
         if (z < 32) return {at + 32, at + 32 + z};
         store32<kStream>(dst + at + 32, bytes);
     }
@@ -429,32 +412,31 @@ LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCH
 // A zero-terminated source whose first 64 units hold no zero, into a target
 // of `capacity` bytes (more than 64): up to and including the zero, sought
 // while the units are converted.  Returns the units converted.
-LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* src,
-                                     uint8_t* dst, int capacity, uint8_t default_byte,
-                                     bool& missed)
+LANGFUNC_AVX2 int convert_searching(const ReverseLookup& lookup, const WCHAR* src,
+                                    uint8_t* dst, int capacity, uint8_t default_byte,
+                                    bool& used_default)
 {
     constexpr int kStreamedFrom = static_cast<int>((kStreamingFootprint + 2) / 3);  // 2 bytes in, 1 out a unit
-    constexpr int kAhead = 1024;
-    missed = false;
-    store32<false>(dst, bytes_of_32(lookup, src, default_byte, missed));
+    used_default = false;
+    store32<false>(dst, bytes_of_32(lookup, src, default_byte, used_default));
     const int at = static_cast<int>(bytes_to_alignment(dst, 32));
     Searched searched = convert_and_search<false>(lookup, src, dst, at, capacity < kStreamedFrom ? capacity : kStreamedFrom,
-                                                  kAhead, capacity, default_byte, missed);
+                                                  kAvx2NarrowAhead, capacity, default_byte, used_default);
     if (searched.zero < 0 && capacity > kStreamedFrom) {
         searched =
-            convert_and_search<true>(lookup, src, dst, searched.at, capacity, kAhead, capacity, default_byte, missed);
+            convert_and_search<true>(lookup, src, dst, searched.at, capacity, kAvx2NarrowAhead, capacity, default_byte, used_default);
         sse2::end_streaming();
     }
     if (searched.zero < 0) {
         const int left = capacity - searched.at;
         const WCHAR* step = src + searched.at;
-        const int z = within_one_page(step, kRun * sizeof(WCHAR)) ? first_zero_of_step(step) : first_zero(step, left);
+        const int z = within_one_page(step, kAsciiRun * sizeof(WCHAR)) ? first_zero_of_step(step) : first_zero(step, left);
         searched.zero = searched.at + z < capacity ? searched.at + z : -1;
     }
     const int count = searched.zero < 0 ? capacity : searched.zero + 1;
     // The last units, fewer than 64, as the last two blocks of 32 at most.
-    if (count - searched.at > 32) store32<false>(dst + searched.at, bytes_of_32(lookup, src + searched.at, default_byte, missed));
-    if (count > searched.at) store32<false>(dst + count - 32, bytes_of_32(lookup, src + count - 32, default_byte, missed));
+    if (count - searched.at > 32) store32<false>(dst + searched.at, bytes_of_32(lookup, src + searched.at, default_byte, used_default));
+    if (count > searched.at) store32<false>(dst + count - 32, bytes_of_32(lookup, src + count - 32, default_byte, used_default));
     return count;
 }
 
@@ -465,18 +447,18 @@ LANGFUNC_AVX2 int convert_terminated(const ReverseLookup& lookup, const WCHAR* s
 LANGFUNC_AVX2 bool convert_long(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte,
                                 MemoryUse memory)
 {
-    bool missed = false;
-    store32<false>(dst, bytes_of_32(lookup, src, default_byte, missed));
+    bool used_default = false;
+    store32<false>(dst, bytes_of_32(lookup, src, default_byte, used_default));
     int i = static_cast<int>(bytes_to_alignment(dst, 32));
     const int readable = memory.readable - i;
     if (memory.stream) {
-        i += convert_aligned<true>(lookup, src + i, dst + i, n - i, memory.ahead, readable, default_byte, missed);
+        i += convert_aligned<true>(lookup, src + i, dst + i, n - i, memory.ahead, readable, default_byte, used_default);
         sse2::end_streaming();
     } else {
-        i += convert_aligned<false>(lookup, src + i, dst + i, n - i, memory.ahead, readable, default_byte, missed);
+        i += convert_aligned<false>(lookup, src + i, dst + i, n - i, memory.ahead, readable, default_byte, used_default);
     }
-    if (i < n) store32<false>(dst + n - 32, bytes_of_32(lookup, src + n - 32, default_byte, missed));
-    return missed;
+    if (i < n) store32<false>(dst + n - 32, bytes_of_32(lookup, src + n - 32, default_byte, used_default));
+    return used_default;
 }
 
 }  // namespace
@@ -491,14 +473,12 @@ LANGFUNC_AVX2 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uin
     return convert_two_blocks<8>(lookup, src, dst, n, default_byte);
 }
 
-// A counted source: each block asks for the source line kLineAhead units
-// on, within the source.
-constexpr int kLineAhead = 1024;
-
+// A counted source: each block asks for the source line kAvx2NarrowAhead
+// units on, within the source.
 bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
     const bool stream = worth_streaming(sizeof(WCHAR) * static_cast<size_t>(n), static_cast<size_t>(n));
-    return convert_long(lookup, src, dst, n, default_byte, {stream, kLineAhead, n});
+    return convert_long(lookup, src, dst, n, default_byte, {stream, kAvx2NarrowAhead, n});
 }
 
 // The zero of a source longer than 64 units is sought while it is
@@ -508,15 +488,14 @@ bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, in
 LANGFUNC_SSE2 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
                                     uint8_t default_byte, bool& used_default)
 {
-    constexpr int kShort = sse2::kShortSource;
     const auto* units = reinterpret_cast<const uint16_t*>(src);
     int n = sse2::short_terminated_length(units, capacity);
     if (n == 0) {
-        if (within_one_page(src, kShort * sizeof(WCHAR)))
-            return convert_terminated(lookup, src, dst, capacity, default_byte, used_default);
-        n = sse2::terminated_length(units, capacity < kShort ? capacity : kShort);
-        if (n == kShort && src[kShort - 1] != 0 && capacity > kShort)
-            return convert_terminated(lookup, src, dst, capacity, default_byte, used_default);
+        if (within_one_page(src, kShortSource * sizeof(WCHAR)))
+            return convert_searching(lookup, src, dst, capacity, default_byte, used_default);
+        n = sse2::terminated_length(units, capacity < kShortSource ? capacity : kShortSource);
+        if (n == kShortSource && src[kShortSource - 1] != 0 && capacity > kShortSource)
+            return convert_searching(lookup, src, dst, capacity, default_byte, used_default);
     }
     used_default = n < kFewUnits ? narrow_few(lookup, src, dst, n, default_byte) : narrow_many(lookup, src, dst, n, default_byte);
     return n;

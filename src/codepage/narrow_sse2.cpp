@@ -51,28 +51,24 @@ LANGFUNC_SSE2 void convert_counted(const WCHAR* src, uint8_t* dst, int n, Encode
 LANGFUNC_SSE2 __attribute__((noinline)) bool lookup_blocks(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
                                                            uint8_t default_byte)
 {
-    bool missed = false;
+    bool used_default = false;
     const __m128i zero = _mm_setzero_si128();
     for (int i = 0; i < n; i += 16) {
-        __m128i bytes = entries_of_16(lookup.candidate, src + i);
+        __m128i bytes = entries_of_16(lookup.byte_index, src + i);
         const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
-        if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src + i, bytes, zeros, default_byte, missed);
+        if (__builtin_expect(zeros != 0, 0)) bytes = settle_zeros(lookup, src + i, bytes, zeros, default_byte, used_default);
         _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), bytes);
     }
-    return missed;
+    return used_default;
 }
 
-constexpr int kRun = 64;      // units of one attempt to pack ASCII
-constexpr int kChunk = 512;   // units looked up after a failed attempt
-constexpr int kAhead = 1536;  // units between the chunk and what is fetched
-
-// Asks for the chunk `kAhead` units on to be fetched into the cache while
-// this one is converted; the hardware's own prefetching falls behind on long
-// text.  Only units of the source are asked for.
+// Asks for the chunk kSse2NarrowAhead units on to be fetched into the cache
+// while this one is converted.  Only units of the source are asked for.
 LANGFUNC_SSE2 inline void fetch_ahead(const WCHAR* src, int left)
 {
-    if (left < kAhead + kChunk) return;
-    for (int k = 0; k < kChunk; k += 32) _mm_prefetch(reinterpret_cast<const char*>(src + kAhead + k), _MM_HINT_T0);
+    if (left < kSse2NarrowAhead + kSse2NarrowChunk) return;
+    for (int k = 0; k < kSse2NarrowChunk; k += 32)
+        _mm_prefetch(reinterpret_cast<const char*>(src + kSse2NarrowAhead + k), _MM_HINT_T0);
 }
 
 // Eight units to their bytes through the index, stored as one 64-bit word;
@@ -80,16 +76,16 @@ LANGFUNC_SSE2 inline void fetch_ahead(const WCHAR* src, int left)
 // too often to pay.  An entry 0 of a unit U+0000 (a terminator) is its
 // byte and needs no settling.
 LANGFUNC_SSE2 inline void narrow8(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, uint8_t default_byte,
-                                  bool& missed)
+                                  bool& used_default)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src))),
-                                       _mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.candidate, src + 4))));
+    __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.byte_index, src))),
+                                       _mm_cvtsi32_si128(static_cast<int>(entries_of_4(lookup.byte_index, src + 4))));
     const __m128i zero_entries = _mm_andnot_si128(_mm_packs_epi16(_mm_cmpeq_epi16(units, zero), zero),
                                                   _mm_cmpeq_epi8(bytes, zero));
     const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(zero_entries)) & 0xFF;
-    if (zeros != 0) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, missed);
+    if (zeros != 0) bytes = settle_zeros(lookup, src, bytes, zeros, default_byte, used_default);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), bytes);
 }
 
@@ -99,16 +95,16 @@ LANGFUNC_SSE2 inline void narrow8(const ReverseLookup& lookup, const WCHAR* src,
 
 LANGFUNC_SSE2 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
-    bool missed = false;
+    bool used_default = false;
     if (n < 8) {
         Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
         narrow_by_search(src, dst, n, encoder);
         return encoder.used_default();
     }
     int i = 0;
-    for (; n - i >= 8; i += 8) narrow8(lookup, src + i, dst + i, default_byte, missed);
-    if (i < n) narrow8(lookup, src + n - 8, dst + n - 8, default_byte, missed);
-    return missed;
+    for (; n - i >= 8; i += 8) narrow8(lookup, src + i, dst + i, default_byte, used_default);
+    if (i < n) narrow8(lookup, src + n - 8, dst + n - 8, default_byte, used_default);
+    return used_default;
 }
 
 // From a target aligned to 16: runs of 64 units below 0x80 packed in the
@@ -120,21 +116,21 @@ LANGFUNC_SSE2 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uin
 namespace {
 
 LANGFUNC_SSE2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n,
-                                  uint8_t default_byte, bool& missed)
+                                  uint8_t default_byte, bool& used_default)
 {
     int i = 0;
-    while (n - i >= kRun) {
+    while (n - i >= kAsciiRun) {
         fetch_ahead(src + i, n - i);
         if (pack_ascii(src + i, dst + i)) {
-            i += kRun;
+            i += kAsciiRun;
             continue;
         }
-        const int units = n - i < kChunk ? (n - i) & ~15 : kChunk;
-        missed |= lookup_blocks(lookup, src + i, dst + i, units, default_byte);
+        const int units = n - i < kSse2NarrowChunk ? (n - i) & ~15 : kSse2NarrowChunk;
+        used_default |= lookup_blocks(lookup, src + i, dst + i, units, default_byte);
         i += units;
     }
     const int blocks = (n - i) & ~15;
-    missed |= lookup_blocks(lookup, src + i, dst + i, blocks, default_byte);
+    used_default |= lookup_blocks(lookup, src + i, dst + i, blocks, default_byte);
     return i + blocks;
 }
 
@@ -150,10 +146,10 @@ LANGFUNC_SSE2 bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, ui
     Encoder<IndexSearch> encoder(IndexSearch{lookup}, default_byte);
     int i = static_cast<int>(bytes_to_alignment(dst, 16));
     narrow_by_search(src, dst, i, encoder);
-    bool missed = false;
-    i += convert_aligned(lookup, src + i, dst + i, n - i, default_byte, missed);
+    bool used_default = false;
+    i += convert_aligned(lookup, src + i, dst + i, n - i, default_byte, used_default);
     narrow_by_search(src + i, dst + i, n - i, encoder);
-    return missed || encoder.used_default();
+    return used_default || encoder.used_default();
 }
 
 // A short source's zero is found at one look, a long one's a piece at a

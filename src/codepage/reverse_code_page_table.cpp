@@ -14,8 +14,8 @@ void fill(ReverseLookup& lookup)
     for (int b = 0; b < 256; ++b) lookup.table[b] = CodePageTable[b];
     // Downward, so that where two bytes shared a unit the lower one would
     // win, as in a search from element 0 upward.
-    for (uint8_t& k : lookup.candidate) k = 0;
-    for (int b = 255; b >= 0; --b) lookup.candidate[lookup.table[b]] = static_cast<uint8_t>(b);
+    for (uint8_t& k : lookup.byte_index) k = 0;
+    for (int b = 255; b >= 0; --b) lookup.byte_index[lookup.table[b]] = static_cast<uint8_t>(b);
 }
 
 // Runs under the one-time guard; `built` is published only when complete.

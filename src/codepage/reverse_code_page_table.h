@@ -16,13 +16,13 @@ namespace langfunc {
 // that byte 0 holds apart from the units without a byte.
 struct ReverseLookup {
     WCHAR table[256];
-    uint8_t candidate[0x10000];
+    uint8_t byte_index[0x10000];
 };
 
 // The byte of `unit` (the index of the first element equal to it), or -1.
 inline int ByteOfUnit(const ReverseLookup& lookup, WCHAR unit)
 {
-    const uint8_t k = lookup.candidate[unit];
+    const uint8_t k = lookup.byte_index[unit];
     if (__builtin_expect(k != 0, 1)) return k;
     return unit == lookup.table[0] ? 0 : -1;
 }

@@ -12,10 +12,6 @@
 
 namespace langfunc {
 
-// Targets are streamed from a cache-line boundary, so that every line the
-// streaming stores write is written whole.
-inline constexpr size_t kLine = 64;
-
 // The units to convert in the ordinary way before `dst` reaches a line, or
 // -1 when the target is not to be streamed: a conversion of `known` units is
 // not long enough, or `dst` lies at an odd address and never reaches a line.
@@ -24,7 +20,7 @@ inline constexpr size_t kLine = 64;
 inline int streamed_head(const WCHAR* dst, int known)
 {
     if (!worth_streaming(size_t(known), 2 * size_t(known))) return -1;
-    const size_t bytes = bytes_to_alignment(dst, kLine);
+    const size_t bytes = bytes_to_alignment(dst, kCacheLine);
     return bytes % 2 == 0 ? int(bytes / 2) : -1;
 }
 
@@ -35,17 +31,20 @@ inline void widen_by_table(const uint8_t* src, WCHAR* dst, int n)
     for (int i = 0; i < n; ++i) __builtin_memcpy(dst + i, &CodePageTable[src[i]], sizeof(WCHAR));
 }
 
-// A fast path's conversions from its two ways through a run of units:
-// `Path::ordinary(src, dst, n)` stores those n units and no others, and
-// `Path::streamed(src, dst, n, head)` the same, streaming the whole lines of
-// the target from unit `head` on.  Every streamed run is fenced before the
-// export returns.
-template <typename Path>
+// A fast path's two ways through a run of units: `ordinary(src, dst, n)`
+// stores those n units and no others, and `streamed(src, dst, n, head)` the
+// same, streaming the whole lines of the target from unit `head` on.
+using OrdinaryWiden = void (*)(const uint8_t* src, WCHAR* dst, int n);
+using StreamedWiden = void (*)(const uint8_t* src, WCHAR* dst, int n, int head);
+
+// A counted conversion by the path's two ways; every streamed run is fenced
+// before the export returns.
+template <OrdinaryWiden kOrdinary, StreamedWiden kStreamed>
 inline void widen_counted_on(const uint8_t* src, WCHAR* dst, int n)
 {
     const int head = streamed_head(dst, n);
-    if (head < 0) return Path::ordinary(src, dst, n);
-    Path::streamed(src, dst, n, head);
+    if (head < 0) return kOrdinary(src, dst, n);
+    kStreamed(src, dst, n, head);
     sse2::end_streaming();
 }
 

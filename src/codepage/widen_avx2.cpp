@@ -2,6 +2,7 @@
 // page's upper half that the block needs.
 #include <immintrin.h>
 
+#include "../base/row_lookup.h"
 #include "../base/string_length.h"
 #include "widen.h"
 
@@ -9,59 +10,36 @@ namespace langfunc::avx2 {
 namespace {
 
 // The upper half of the code page as two planes, the low and the high byte
-// of each code unit, in 8 rows of 16, each row held as a step: XORed with
-// the row before it, so that the XOR of the steps up to a row is that row.
-// The letters' rows (0xC0 up) of the low plane start at row 4 itself.  Each is held twice,
-// once for each 128-bit lane, so that it comes to a register by one load.
-struct PlaneRows {
-    alignas(32) uint8_t steps[8][32];
+// of each code unit, each a table of 8 rows of 16 (base/row_lookup.h).  The
+// letters' rows (0xC0 up) of the low plane start at row 4, which is held
+// apart as itself.
+struct Plane {
+    RowSteps rows;
     alignas(32) uint8_t letters[32];
 };
 
 struct Planes {
-    PlaneRows low, high;
+    Plane low, high;
 };
 
-constexpr uint8_t plane_byte(int shift, int row, int k)
+constexpr Plane make_plane(int shift)
 {
-    return row < 0 ? 0 : static_cast<uint8_t>(CodePageTable[0x80 + 16 * row + k] >> shift);
-}
-
-constexpr PlaneRows plane_rows(int shift)
-{
-    PlaneRows plane{};
-    for (int lane = 0; lane < 32; lane += 16) {
-        for (int k = 0; k < 16; ++k) {
-            for (int row = 0; row < 8; ++row)
-                plane.steps[row][lane + k] = plane_byte(shift, row, k) ^ plane_byte(shift, row - 1, k);
-            plane.letters[lane + k] = plane_byte(shift, 4, k);
-        }
-    }
+    const auto entry = [shift](int row, int k) { return static_cast<uint8_t>(CodePageTable[0x80 + 16 * row + k] >> shift); };
+    Plane plane{make_row_steps(entry), {}};
+    for (int k = 0; k < 16; ++k) plane.letters[k] = plane.letters[16 + k] = entry(4, k);
     return plane;
 }
 
-inline constexpr Planes kPlanes = {plane_rows(0), plane_rows(8)};
+inline constexpr Planes kPlanes = {make_plane(0), make_plane(8)};
 
-LANGFUNC_AVX2_INLINE __m256i row(const uint8_t* bytes)
-{
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
-// The plane's bytes of the lanes of `index`, from row kFirstRow: a lane
-// whose index is i (0 up) gets the bytes of entry i from that row on, a
-// negative lane 0.  The index steps down by 16 a row, with signed
-// saturation, so that a lane drops out (turns negative) after its own row,
-// and a negative one stays out.
+// The plane's bytes of the lanes of `index`, from row kFirstRow (0, or 4
+// for the letters): a lane whose index is i (0 up) gets the bytes of entry
+// i from that row on, a negative lane 0.
 template <int kFirstRow>
-LANGFUNC_AVX2_INLINE __m256i look_up(const PlaneRows& plane, __m256i index)
+LANGFUNC_AVX2_INLINE __m256i look_up(const Plane& plane, __m256i index)
 {
-    __m256i bytes = _mm256_shuffle_epi8(row(kFirstRow == 0 ? plane.steps[0] : plane.letters), index);
-#pragma GCC unroll 8
-    for (int k = kFirstRow + 1; k < 8; ++k) {
-        index = _mm256_subs_epi8(index, _mm256_set1_epi8(16));
-        bytes = _mm256_xor_si256(bytes, _mm256_shuffle_epi8(row(plane.steps[k]), index));
-    }
-    return bytes;
+    const uint8_t* first_row = kFirstRow == 0 ? plane.rows.steps[0] : plane.letters;
+    return look_up_rows<kFirstRow, false>(plane.rows, first_row, index, _mm256_set1_epi8(16));
 }
 
 // The bytes of a block reordered by quarters, 0..7 and 16..23 in the low
@@ -95,7 +73,7 @@ LANGFUNC_AVX2_INLINE void widen32(__m256i v, WCHAR* dst)
 // From 0xC0 up the code page holds letters, each one's unit its own byte
 // (Latin-1) or in 0x100..0x1FF with another low byte, save 0xFF's, 0x2D9;
 // so a letter's high byte follows from its low one.
-constexpr bool LettersHighByteFollowsFromLow()
+constexpr bool letters_high_byte_follows_from_low()
 {
     for (int b = 0xC0; b < 0x100; ++b) {
         const int high = b == 0xFF ? 2 : (CodePageTable[b] & 0xFF) == b ? 0
@@ -104,7 +82,7 @@ constexpr bool LettersHighByteFollowsFromLow()
     }
     return true;
 }
-static_assert(LettersHighByteFollowsFromLow(), "a letter's high byte follows from its low byte");
+static_assert(letters_high_byte_follows_from_low(), "a letter's high byte follows from its low byte");
 
 // 32 bytes none of which lies in 0x80..0xBF: the letters' four rows of the
 // low plane, offset by 0xC0; the high byte is 1 where the low one is not the
@@ -172,11 +150,10 @@ LANGFUNC_AVX2_INLINE void widen_pair(const uint8_t* src, WCHAR* dst)
     widen_pair<kStream>(_mm256_loadu_si256(blocks), _mm256_loadu_si256(blocks + 1), dst);
 }
 
-// A streamed loop asks for the source 2 KiB ahead, so that reading it goes
-// on while the vector units convert and the stores leave for memory.
+// A streamed loop asks for the source kWidenAhead bytes ahead.
 LANGFUNC_AVX2_INLINE void ask_ahead(const uint8_t* src)
 {
-    _mm_prefetch(reinterpret_cast<const char*>(src + 2048), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(src + kWidenAhead), _MM_HINT_T0);
 }
 
 // From 32 units on: the last 32 again over units already stored; fewer
@@ -240,15 +217,13 @@ LANGFUNC_AVX2 int convert_step(const uint8_t* src, WCHAR* dst, int i, int limit)
     return n;
 }
 
+}  // namespace
+
 // A short source's zero is found at one look; a longer one is converted a
 // stretch at a time as above, each block, past one that holds the zero or
 // crosses a page, a careful step of 32.  Once the units converted pass the
 // streaming threshold, a step to the next line of the target, and from it
 // every stretch is streamed.  Returns the units stored.
-inline constexpr int kStretch = 4096;
-
-}  // namespace
-
 LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
     const int n = sse2::short_terminated_length(src, capacity);
@@ -274,7 +249,7 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int widen_terminated(const uint8_t* sr
             if (src[i - 1] == 0 || i == capacity) break;
         }
         streaming = streaming || head >= 0;
-        const int end = capacity - i < kStretch ? capacity : i + kStretch;
+        const int end = capacity - i < kWidenStretch ? capacity : i + kWidenStretch;
         i = streaming ? widen_to_zero<true>(src, dst, i, end) : widen_to_zero<false>(src, dst, i, end);
         if (i == end && i < capacity) continue;
         if (i == capacity) break;
@@ -285,18 +260,9 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int widen_terminated(const uint8_t* sr
     return i;
 }
 
-namespace {
-
-struct Path {
-    static void ordinary(const uint8_t* src, WCHAR* dst, int n) { convert_ordinary(src, dst, n); }
-    static void streamed(const uint8_t* src, WCHAR* dst, int n, int head) { convert_streamed(src, dst, n, head); }
-};
-
-}  // namespace
-
 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 {
-    widen_counted_on<Path>(src, dst, n);
+    widen_counted_on<convert_ordinary, convert_streamed>(src, dst, n);
 }
 
 }  // namespace langfunc::avx2

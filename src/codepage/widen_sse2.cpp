@@ -99,11 +99,11 @@ LANGFUNC_SSE2 void widen_ordinary(const uint8_t* src, WCHAR* dst, int n)
     convert_rest(src, dst, i, n);
 }
 
+namespace {
+
 // The same units, `head` of them in the ordinary way up to a line of the
 // target, then whole lines (64 units, two lines) streamed, then the rest in
 // the ordinary way again; the caller fences the streamed stores.
-namespace {
-
 LANGFUNC_SSE2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int head)
 {
     if (n - head < 64) return widen_ordinary(src, dst, n);
@@ -113,16 +113,11 @@ LANGFUNC_SSE2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int h
     widen_ordinary(src + i, dst + i, n - i);
 }
 
-struct Path {
-    static void ordinary(const uint8_t* src, WCHAR* dst, int n) { widen_ordinary(src, dst, n); }
-    static void streamed(const uint8_t* src, WCHAR* dst, int n, int head) { convert_streamed(src, dst, n, head); }
-};
-
 }  // namespace
 
 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 {
-    widen_counted_on<Path>(src, dst, n);
+    widen_counted_on<widen_ordinary, convert_streamed>(src, dst, n);
 }
 
 // A short source's zero is found at one look, a long one's a piece at a
@@ -133,8 +128,8 @@ int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
     bool streamed = false;
     const int stored = convert_terminated_in_pieces(src, capacity, [&](int at, int n) {
         const int head = streamed_head(dst + at, at);
-        if (head < 0) return Path::ordinary(src + at, dst + at, n);
-        Path::streamed(src + at, dst + at, n, head);
+        if (head < 0) return widen_ordinary(src + at, dst + at, n);
+        convert_streamed(src + at, dst + at, n, head);
         streamed = true;
     });
     if (streamed) end_streaming();

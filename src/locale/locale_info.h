@@ -20,13 +20,13 @@ const char* LocaleInfoEntry(LCTYPE type);
 inline constexpr char kDefaultAnsiCodePageText[] = "1257";
 
 // True when `text` is the decimal digits of `number` and nothing else.
-constexpr bool IsDecimalText(const char* text, UINT number)
+constexpr bool is_decimal_text(const char* text, UINT number)
 {
     UINT read = 0;
     for (; *text >= '0' && *text <= '9'; ++text) read = read * 10 + static_cast<UINT>(*text - '0');
     return *text == 0 && read == number;
 }
-static_assert(IsDecimalText(kDefaultAnsiCodePageText, TERVIK_CODE_PAGE), "the locale names the module's code page");
+static_assert(is_decimal_text(kDefaultAnsiCodePageText, TERVIK_CODE_PAGE), "the locale names the module's code page");
 
 }  // namespace langfunc
 

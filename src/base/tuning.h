@@ -1,0 +1,58 @@
+// The figures that the fast paths were tuned with, in one place: each was
+// measured on the benchmark's rows (docs/performance.md), and each says
+// what it bounds and why it has its value.
+#ifndef LANGFUNC_TUNING_H
+#define LANGFUNC_TUNING_H
+
+#include <stddef.h>
+
+namespace langfunc {
+
+// Source plus target bytes from which streaming the target past the caches
+// pays (streaming.h): measured on a CPU with 32 MiB of last-level cache,
+// 12 MiB went faster with ordinary stores and 24 MiB with streaming ones; a
+// smaller cache only moves the point lower.
+inline constexpr size_t kStreamingFootprint = size_t{16} << 20;
+
+// A streamed target is written from a cache-line boundary, so that every
+// line the streaming stores write is written whole.
+inline constexpr size_t kCacheLine = 64;
+
+// Zero search (string_length.h): a source's first elements are read at one
+// look, and a long source is sought and converted a piece at a time, while
+// the piece is still in the nearest cache.
+inline constexpr int kShortSource = 64;  // elements of the first look
+inline constexpr int kPiece = 4096;      // elements of one piece
+
+// WideCharToMultiByte: the calls of fewer units than kFewUnits take
+// narrow_few, which stores a few overlapping blocks and builds no state for
+// the long loops; the long loops try to pack kAsciiRun units below 0x80 at
+// once, and after an attempt that fails convert the next chunk through the
+// index, so that text with letters beyond ASCII in every run pays little
+// for the attempt.
+inline constexpr int kFewUnits = 64;
+inline constexpr int kAsciiRun = 64;
+inline constexpr int kSse2NarrowChunk = 512;  // units looked up 16 at a time
+inline constexpr int kAvx2NarrowChunk = 256;  // units looked up 32 at a time
+// How far ahead of the units being converted the source is asked for: the
+// hardware's own prefetching falls behind on long text.
+inline constexpr int kSse2NarrowAhead = 1536;  // units, a chunk at a time
+inline constexpr int kAvx2NarrowAhead = 1024;  // units, a line a block
+
+// MultiByteToWideChar with AVX2: a zero-terminated source is converted a
+// stretch at a time, and a streamed loop asks for the source this many
+// bytes ahead, so that reading it goes on while the vector units convert
+// and the stores leave for memory.
+inline constexpr int kWidenStretch = 4096;  // bytes
+inline constexpr int kWidenAhead = 2048;    // bytes
+
+// The SSE2 byte maps: where dense and sparse blocks alternate, after a chunk
+// with kDenseBlocks blocks that took the table, the next kPlainChunks chunks
+// take the table loop, and then a chunk is tried block by block again.
+inline constexpr size_t kByteMapChunk = 256;  // bytes, 16 blocks
+inline constexpr int kDenseBlocks = 3;
+inline constexpr int kPlainChunks = 16;
+
+}  // namespace langfunc
+
+#endif
