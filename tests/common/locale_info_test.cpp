@@ -25,7 +25,7 @@ std::string query(LCID locale, LCTYPE type)
 TEST(GetLocaleInfoA, EveryEntryByteForByteWithItsSize)
 {
     for (const auto& e : kLocaleEntries) {
-        SCOPED_TRACE(e.name);
+        SCOPED_TRACE(e.name());
         EXPECT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, nullptr, 0), e.size);
         // Exactly sized buffer ending at a guard page: the terminator is the
         // last byte that may be written.

@@ -383,8 +383,8 @@ void add_locale_info(std::vector<Case>& cases)
     cases.emplace_back("GetLocaleInfoA_capacity_INT_MAX_every_entry", [] {
         for (const auto& e : tervik_test::kLocaleEntries) {
             GuardedBuffer out(e.size);
-            ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, out.data(), INT_MAX), e.size) << e.name;
-            ASSERT_EQ(std::memcmp(out.data(), e.value, e.size), 0) << e.name;
+            ASSERT_EQ(GetLocaleInfoA(TERVIK_LANGID, e.type, out.data(), INT_MAX), e.size) << e.name();
+            ASSERT_EQ(std::memcmp(out.data(), e.value, e.size), 0) << e.name();
         }
     });
     // Every type bit alone and on top of a good type; a refused type never
