@@ -54,8 +54,9 @@ linux: deps
 install: linux
 	@cmake --install $(LINUX) --prefix $(PREFIX)
 
-dist: build
+dist: build linux
 	@scripts/make-dist.sh $(WIN) $(WIN64) dist
+	@scripts/make-dist-linux.sh $(LINUX) dist
 
 test: build linux native lint
 	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ)
