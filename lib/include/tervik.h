@@ -114,7 +114,9 @@ TERVIK_API int tervik_compare_string(unsigned long flags, const char* text1, siz
    comparisons in word sort are not a total order.
    Returns the key's size, at most TERVIK_SORT_KEY_SIZE of the text's
    length, and stores as much of the key as `capacity` holds; a capacity of
-   0 only asks for the size (key may then be null).  A cut key is the
+   0 only asks for the size (key may then be null).  Bytes of `key` past the
+   key's size but within the capacity may be changed: short keys are stored
+   as whole blocks.  A cut key is the
    beginning of the whole one, so cut keys of one size never contradict the
    order, but may tie where the whole keys differ. */
 TERVIK_API size_t tervik_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key,

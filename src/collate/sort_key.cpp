@@ -6,6 +6,10 @@
 
 #include <string.h>
 
+#include <emmintrin.h>
+
+#include "../base/instruction_set.h"
+#include "../base/vector.h"
 #include "sort_weight_table.h"
 
 namespace langfunc {
@@ -88,12 +92,65 @@ size_t word_sort_key(const ByteTable& weight, const Byte* text, size_t n, Writer
     return 2 * second;
 }
 
+// Short texts, most of the words a key is made for, in one go: one block
+// of 16 bytes tells the length and whether a sign is skipped, the weights
+// of all 16 are looked up without a branch, and the key is stored as whole
+// blocks: the weights up to the end and zeros after them, at the key's
+// start and again where its second part starts (without skipped bytes the
+// second part is the first).
+constexpr size_t kBlock = 16;
+
+// Room for both stores of the longest short key.
+constexpr size_t kShortKeyRoom = 2 * kBlock;
+
+// The weights of the 16 bytes from `text`, which the caller has found to lie
+// in one page; bytes past the text's end among them are read too.
+LANGFUNC_READS_WHOLE_BLOCKS inline __m128i block_weights(const ByteTable& weight, const Byte* text)
+{
+    uint64_t low = 0, high = 0;
+#pragma GCC unroll 8
+    for (unsigned i = 0; i < 8; ++i) {
+        low |= uint64_t{weight[text[i]]} << (8 * i);
+        high |= uint64_t{weight[text[8 + i]]} << (8 * i);
+    }
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+
+// The size of the key of a short text without skipped bytes, stored in
+// `key`; or 0 when the text is not such a text (16 bytes or more, or a sign
+// in it), `text` lies too near the end of its page to be read as a block,
+// or the capacity has not room for the blocks.  Reads the whole block,
+// which may reach past the text but not out of its page.
+LANGFUNC_READS_WHOLE_BLOCKS size_t short_key(const ByteTable& weight, bool word_sort, const Byte* text,
+                                             size_t length, Byte* key, size_t capacity)
+{
+    if (capacity < kShortKeyRoom || !within_one_page(text, kBlock)) return 0;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+    if (length < kBlock) ends |= 1u << length;
+    if ((ends & 0xFFFF) == 0) return 0;
+    const unsigned n = static_cast<unsigned>(__builtin_ctz(ends));
+    if (word_sort) {
+        const __m128i signs = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(kApostrophe)),
+                                           _mm_cmpeq_epi8(block, _mm_set1_epi8(kHyphenMinus)));
+        if ((static_cast<unsigned>(_mm_movemask_epi8(signs)) & ((1u << n) - 1)) != 0) return 0;
+    }
+    const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i within = _mm_cmplt_epi8(place, _mm_set1_epi8(static_cast<char>(n)));
+    const __m128i part = _mm_and_si128(block_weights(weight, text), within);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(key), part);
+    if (!word_sort) return n + 1;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(key + n + 1), part);
+    return 2 * n + 2;
+}
+
 }  // namespace
 
 size_t SortKey(DWORD flags, const uint8_t* text, size_t length, uint8_t* key, size_t capacity)
 {
     const ByteTable& weight = (flags & NORM_IGNORECASE) != 0 ? FoldedSortWeightTable : SortWeightTable;
     const bool word_sort = (flags & SORT_STRINGSORT) == 0;
+    if (const size_t size = short_key(weight, word_sort, text, length, key, capacity)) return size;
     const size_t n = text_length(text, length);
     const size_t longest = word_sort ? 2 * n + 2 : n + 1;
     if (capacity >= longest) {

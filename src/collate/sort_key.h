@@ -16,7 +16,8 @@ constexpr size_t kTerminated = SIZE_MAX;
 // The key of the text that ends at its first zero byte or after `length`
 // bytes, whichever comes first, under the flags that CompareStringA reads.
 // Stores the first `capacity` bytes of the key and returns its whole size,
-// at most twice the text's length plus two.
+// at most twice the text's length plus two.  Bytes past the key's size but
+// within the capacity may be changed (short keys are stored in blocks).
 //
 // The key, in word sort, has two parts of one byte for each byte that is not
 // an apostrophe or a hyphen-minus (the kept bytes), and one for the end:
