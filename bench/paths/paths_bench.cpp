@@ -12,6 +12,7 @@
 
 #include "instruction_set_testing.h"
 #include "langfunc.h"
+#include "sort_keys.h"
 #include "text.h"
 
 namespace {
@@ -136,5 +137,6 @@ int main()
         }
         std::printf("\n");
     }
+    report_sort_keys();
     return 0;
 }

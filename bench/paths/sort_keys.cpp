@@ -1,0 +1,76 @@
+// Sort keys over the words of the sort workload (200,000 random words of 3
+// to 12 bytes), for each flag set, as bytes of text (terminators not
+// counted) and keys per second; and over the same words with a hyphen-minus
+// or an apostrophe in every fourth, which takes the key's second pass.  The
+// key has one path; it runs once, on the best set.
+#include "sort_keys.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../src/collate/sort_key.h"
+#include "langfunc.h"
+#include "text.h"
+
+namespace {
+
+// Best of 7 passes over all the words, in seconds.
+double best_pass(const std::vector<const char*>& words, DWORD flags, std::vector<uint8_t>& keys)
+{
+    using Clock = std::chrono::steady_clock;
+    double best = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = Clock::now();
+        uint8_t* at = keys.data();
+        for (const char* w : words)
+            at += langfunc::SortKey(flags, reinterpret_cast<const uint8_t*>(w), langfunc::kTerminated, at,
+                                    keys.data() + keys.size() - at);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (elapsed < best) best = elapsed;
+    }
+    return best;
+}
+
+void report(const char* name, const bench::Words& words)
+{
+    size_t text_bytes = 0;
+    for (const char* w : words.word) text_bytes += std::strlen(w);
+    std::vector<uint8_t> keys(2 * words.arena.size() + 2);
+    const struct {
+        DWORD flags;
+        const char* name;
+    } kinds[] = {{0, "word sort"},
+                 {NORM_IGNORECASE, "word sort, ignore case"},
+                 {SORT_STRINGSORT, "string sort"},
+                 {NORM_IGNORECASE | SORT_STRINGSORT, "string sort, ignore case"}};
+    for (const auto& kind : kinds) {
+        const double seconds = best_pass(words.word, kind.flags, keys);
+        std::printf("| %-26s | %-24s | %10.0f | %8.1f |\n", name, kind.name, text_bytes / seconds / 1e6,
+                    words.word.size() / seconds / 1e6);
+    }
+}
+
+}  // namespace
+
+void report_sort_keys()
+{
+    bench::Words words;
+    bench::make_words(words, 200000, 6);
+    std::printf("\nsort keys (SortKey), text without terminators, best of 7 passes\n\n");
+    std::printf("| %-26s | %-24s | %10s | %8s |\n", "words", "flags", "MB/s text", "Mkeys/s");
+    std::printf("|----------------------------|--------------------------|-----------:|---------:|\n");
+    report("sort workload, 200k words", words);
+    // Every fourth word with a sign in its middle, the rest as they were.
+    bench::Words signed_words;
+    for (size_t i = 0; i < words.word.size(); ++i) {
+        std::string w = words.word[i];
+        if (i % 4 == 0) w.insert(w.size() / 2, 1, i % 8 == 0 ? '-' : '\'');
+        signed_words.arena += w + '\0';
+    }
+    for (size_t at = 0; at < signed_words.arena.size(); at += std::strlen(&signed_words.arena[at]) + 1)
+        signed_words.word.push_back(&signed_words.arena[at]);
+    report("the same, 1 in 4 signed", signed_words);
+}
