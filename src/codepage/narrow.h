@@ -85,6 +85,13 @@ LANGFUNC_SSE2 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* sr
                                     bool& used_default);
 }  // namespace avx2
 
+namespace avx512 {
+bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
+bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
+int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity, uint8_t default_byte,
+                      bool& used_default);
+}  // namespace avx512
+
 }  // namespace langfunc
 
 #endif

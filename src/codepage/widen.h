@@ -65,6 +65,11 @@ void widen_counted(const uint8_t* src, WCHAR* dst, int n);
 int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
 }  // namespace avx2
 
+namespace avx512 {
+void widen_counted(const uint8_t* src, WCHAR* dst, int n);
+int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+}  // namespace avx512
+
 }  // namespace langfunc
 
 #endif

@@ -5,6 +5,7 @@
 
 #include "../base/string_length.h"
 #include "../charset/byte_map_avx2.h"
+#include "../charset/byte_map_avx512.h"
 #include "../charset/byte_map_scalar.h"
 #include "../charset/byte_map_sse2.h"
 #include "../charset/case_rules.h"
@@ -67,6 +68,23 @@ constexpr Paths kAvx2Paths = {
     .compare_bounded = sse2::compare_bounded,
     .compare_terminated = sse2::compare_terminated,
 };
+
+constexpr Paths kAvx512Paths = {
+    .to_upper = {avx512::map_buffer<ToUpperRule>, avx512::map_string<ToUpperRule>},
+    .to_lower = {avx512::map_buffer<ToLowerRule>, avx512::map_string<ToLowerRule>},
+    .to_oem = {avx512::map_buffer<ToOemRule>, avx512::map_string<ToOemRule>},
+    .from_oem = {avx512::map_buffer<FromOemRule>, avx512::map_string<FromOemRule>},
+    .byte_string_length = sse2::terminated_length<uint8_t>,
+    .unit_string_length = sse2::terminated_length<uint16_t>,
+    .widen_counted = avx512::widen_counted,
+    .widen_terminated = avx512::widen_terminated,
+    .narrow_few = avx512::narrow_few,
+    .narrow_many = avx512::narrow_many,
+    .narrow_terminated = avx512::narrow_terminated,
+    .narrow_searched = sse2::narrow_searched,
+    .compare_bounded = sse2::compare_bounded,
+    .compare_terminated = sse2::compare_terminated,
+};
 // clang-format on
 
 }  // namespace
@@ -74,6 +92,7 @@ constexpr Paths kAvx2Paths = {
 const Paths& PathsOf(InstructionSet set)
 {
     switch (set) {
+    case InstructionSet::Avx512: return kAvx512Paths;
     case InstructionSet::Avx2: return kAvx2Paths;
     case InstructionSet::Sse2: return kSse2Paths;
     case InstructionSet::Scalar: break;

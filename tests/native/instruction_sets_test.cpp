@@ -21,7 +21,7 @@ namespace {
 using langfunc::InstructionSet;
 
 constexpr UINT kCodePage = 1257;
-constexpr int kMaxAlignment = 32;  // the widest block
+constexpr int kMaxAlignment = 64;  // the widest block
 constexpr uint8_t kSentinel = 0x5A;
 
 // The best set this CPU runs, read once: asking the CPU (CPUIDs and an
@@ -33,16 +33,29 @@ InstructionSet best_set()
     return best;
 }
 
-// The sets faster than scalar that this CPU runs.
-const std::vector<InstructionSet>& fast_sets()
+const char* set_name(InstructionSet set)
 {
-    static const std::vector<InstructionSet> sets = [] {
-        std::vector<InstructionSet> supported;
-        for (InstructionSet s : {InstructionSet::Sse2, InstructionSet::Avx2})
-            if (s <= best_set()) supported.push_back(s);
-        return supported;
-    }();
-    return sets;
+    switch (set) {
+    case InstructionSet::Sse2: return "sse2";
+    case InstructionSet::Avx2: return "avx2";
+    case InstructionSet::Avx512: return "avx512";
+    default: return "scalar";
+    }
+}
+
+// Each test runs once for each set faster than scalar, against the scalar
+// one, and on a CPU that lacks the set says that it was skipped.
+class InstructionSets : public ::testing::TestWithParam<InstructionSet> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() > best_set()) GTEST_SKIP() << "this CPU lacks " << set_name(GetParam());
+    }
+};
+
+InstructionSet tested_set()
+{
+    return InstructionSets::GetParam();
 }
 
 // Runs `run` on `set` and returns what it made; the best set is restored.
@@ -133,18 +146,17 @@ void run(const Form& form, const std::vector<uint8_t>& text, int offset, Outcome
     outcome.result = form.call(text.data(), n, src, dst);
 }
 
-void expect_same_on_every_set(const Form& form, const std::vector<uint8_t>& text, int offset, const char* what)
+void expect_same_as_scalar(const Form& form, const std::vector<uint8_t>& text, int offset, const char* what)
 {
-    alignas(32) static Outcome scalar, fast;
+    alignas(64) static Outcome scalar, fast;
     on(InstructionSet::Scalar, [&] { return run(form, text, offset, scalar), 0; });
-    for (InstructionSet set : fast_sets()) {
-        on(set, [&] { return run(form, text, offset, fast), 0; });
-        ASSERT_TRUE(fast == scalar) << form.name << " on set " << int(set) << ", " << what << ": length "
-                                    << text.size() << ", offset " << offset;
-    }
+    const InstructionSet set = tested_set();
+    on(set, [&] { return run(form, text, offset, fast), 0; });
+    ASSERT_TRUE(fast == scalar) << form.name << " on set " << int(set) << ", " << what << ": length "
+                                << text.size() << ", offset " << offset;
 }
 
-TEST(InstructionSets, EveryByteAtEveryPlaceOfTwoBlocks)
+TEST_P(InstructionSets, EveryByteAtEveryPlaceOfTwoBlocks)
 {
     for (const Form& form : kByteForms) {
         // Blocks of ordinary text, of letters from 0xC0 up, and blocks that
@@ -155,7 +167,7 @@ TEST(InstructionSets, EveryByteAtEveryPlaceOfTwoBlocks)
             for (int c = form.terminated ? 1 : 0; c < 256; ++c) {
                 for (int place = 0; place < 2 * kMaxAlignment; ++place) {
                     text[place] = static_cast<uint8_t>(c);
-                    expect_same_on_every_set(form, text, offset, "one byte");
+                    expect_same_as_scalar(form, text, offset, "one byte");
                     text[place] = static_cast<uint8_t>(background);
                     if (HasFatalFailure()) return;
                 }
@@ -179,13 +191,13 @@ std::vector<uint8_t> random_text(std::size_t length, unsigned seed, bool nonzero
     return text;
 }
 
-TEST(InstructionSets, RandomTextOfEveryLengthAtEveryAlignment)
+TEST_P(InstructionSets, RandomTextOfEveryLengthAtEveryAlignment)
 {
     for (const Form& form : kByteForms) {
         for (std::size_t length = 0; length <= 100; ++length) {
             for (int offset = 0; offset < kMaxAlignment; ++offset) {
                 const auto text = random_text(length, static_cast<unsigned>(1234 + length * 64 + offset), form.terminated);
-                expect_same_on_every_set(form, text, offset, "random text");
+                expect_same_as_scalar(form, text, offset, "random text");
                 if (HasFatalFailure()) return;
             }
         }
@@ -211,16 +223,15 @@ Narrowed narrow_all(int offset, int count, const char* default_char)
     return n;
 }
 
-TEST(InstructionSets, AllCodeUnitsAtEveryAlignment)
+TEST_P(InstructionSets, AllCodeUnitsAtEveryAlignment)
 {
     for (int offset = 0; offset < kMaxAlignment; ++offset) {
         for (int count : {-1, 0x10000, 0xFFFF, 100}) {
             for (const char* default_char : {static_cast<const char*>(nullptr), "*"}) {
                 const Narrowed scalar = on(InstructionSet::Scalar, [&] { return narrow_all(offset, count, default_char); });
-                for (InstructionSet set : fast_sets()) {
-                    const Narrowed fast = on(set, [&] { return narrow_all(offset, count, default_char); });
-                    ASSERT_TRUE(fast == scalar) << "set " << int(set) << ", offset " << offset << ", count " << count;
-                }
+                const InstructionSet set = tested_set();
+                const Narrowed fast = on(set, [&] { return narrow_all(offset, count, default_char); });
+                ASSERT_TRUE(fast == scalar) << "set " << int(set) << ", offset " << offset << ", count " << count;
             }
         }
     }
@@ -228,7 +239,7 @@ TEST(InstructionSets, AllCodeUnitsAtEveryAlignment)
 
 // Short runs of code units of every length, drawn from the units of the code
 // page, ASCII, units without a byte and U+0000.
-TEST(InstructionSets, CodeUnitsOfEveryLengthAtEveryAlignment)
+TEST_P(InstructionSets, CodeUnitsOfEveryLengthAtEveryAlignment)
 {
     static const WCHAR common[] = {0x0041, 0x0061, 0x0020, 0x0104, 0x0161, 0x017E, 0x20AC, 0x0410, 0x00FF, 0x007F, 0x0080};
     for (int length = 0; length <= 100; ++length) {
@@ -246,22 +257,23 @@ TEST(InstructionSets, CodeUnitsOfEveryLengthAtEveryAlignment)
                         return n;
                     };
                     const Narrowed scalar = on(InstructionSet::Scalar, narrow);
-                    for (InstructionSet set : fast_sets())
-                        ASSERT_TRUE(on(set, narrow) == scalar)
-                            << "set " << int(set) << ", length " << length << ", offset " << offset << ", count " << count
-                            << ", capacity " << capacity;
+                    const InstructionSet set = tested_set();
+                    ASSERT_TRUE(on(set, narrow) == scalar)
+                        << "set " << int(set) << ", length " << length << ", offset " << offset << ", count " << count
+                        << ", capacity " << capacity;
                 }
             }
         }
     }
 }
 
-// Each code unit at each place of a block of 32 (the target aligned to 32),
+// Each code unit at each place of a block of 32 (the target aligned to 64,
+// so that a block of 64 holds each unit at one of two places),
 // amid units that the vector rows map (ASCII, Latin-1 and Latin Extended-A
 // letters) and some they hold no byte for, so that every unit meets the
 // rows, the index and the default byte in one block; with and without a
 // default character.
-TEST(InstructionSets, EveryCodeUnitAtEveryPlaceOfABlock)
+TEST_P(InstructionSets, EveryCodeUnitAtEveryPlaceOfABlock)
 {
     static const WCHAR around[] = {0x0061, 0x0161, 0x00E4, 0x0020, 0x0105, 0x00FF, 0x017E, 0x0131, 0x0041, 0x00D7};
     constexpr int kBlock = 32;
@@ -282,8 +294,8 @@ TEST(InstructionSets, EveryCodeUnitAtEveryPlaceOfABlock)
                 return n;
             };
             const Narrowed scalar = on(InstructionSet::Scalar, narrow);
-            for (InstructionSet set : fast_sets())
-                ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", place " << place;
+            const InstructionSet set = tested_set();
+            ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", place " << place;
         }
         for (int u = 0; u < 0x10000; ++u) units[u * kBlock + place] = around[place % (sizeof around / sizeof *around)];
     }
@@ -294,7 +306,7 @@ TEST(InstructionSets, EveryCodeUnitAtEveryPlaceOfABlock)
 // zero-terminated, to an aligned target and to one 1 byte past alignment,
 // with targets that end at the zero and before it: the same bytes, and none
 // written past the count.
-TEST(InstructionSets, StreamedTargetsAroundTheThreshold)
+TEST_P(InstructionSets, StreamedTargetsAroundTheThreshold)
 {
     constexpr int kThreshold = static_cast<int>((langfunc::kStreamingFootprint + 2) / 3);  // units from which it streams
     constexpr int kLongest = kThreshold + 3 * 4096 + 5;
@@ -333,9 +345,9 @@ TEST(InstructionSets, StreamedTargetsAroundTheThreshold)
             const int written = scalar.result;
             ASSERT_GT(written, 0);
             for (int i = written; i <= kLongest; ++i) ASSERT_EQ(scalar.bytes[i], kSentinel) << i;
-            for (InstructionSet set : fast_sets())
-                ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", count " << c.count << ", zero at "
-                                                       << c.zero_at << ", misalignment " << misalignment;
+            const InstructionSet set = tested_set();
+            ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", count " << c.count << ", zero at "
+                                                   << c.zero_at << ", misalignment " << misalignment;
         }
         units[c.zero_at] = c.zero_at == kLongest ? 0 : common[0];
     }
@@ -346,7 +358,7 @@ TEST(InstructionSets, StreamedTargetsAroundTheThreshold)
 // at that length and past it, to targets at a boundary, one byte and 31
 // bytes past one; the same bytes, and none written past the count.  In
 // place nothing is streamed, and the bytes are mapped once.
-TEST(InstructionSets, LongOemBuffersAroundTheStreamingThreshold)
+TEST_P(InstructionSets, LongOemBuffersAroundTheStreamingThreshold)
 {
     constexpr DWORD kThreshold = static_cast<DWORD>(langfunc::kStreamingFootprint / 2);
     constexpr DWORD kLongest = kThreshold + 33;
@@ -368,9 +380,9 @@ TEST(InstructionSets, LongOemBuffersAroundTheStreamingThreshold)
                 };
                 const std::vector<uint8_t> scalar = on(InstructionSet::Scalar, map);
                 for (DWORD i = n; i <= kLongest; ++i) ASSERT_EQ(scalar[i], kSentinel) << i;
-                for (InstructionSet set : fast_sets())
-                    ASSERT_TRUE(on(set, map) == scalar)
-                        << name << " on set " << int(set) << ", " << n << " bytes, misalignment " << misalignment;
+                const InstructionSet set = tested_set();
+                ASSERT_TRUE(on(set, map) == scalar)
+                    << name << " on set " << int(set) << ", " << n << " bytes, misalignment " << misalignment;
             }
         }
     }
@@ -380,7 +392,7 @@ TEST(InstructionSets, LongOemBuffersAroundTheStreamingThreshold)
 // is not measured at one look: the zero early, at the crossing and past it,
 // with targets at a 32-byte boundary, 30 bytes short of one and at an odd
 // address, and capacities past the zero, at it and before it.
-TEST(InstructionSets, TerminatedTextAcrossAPage)
+TEST_P(InstructionSets, TerminatedTextAcrossAPage)
 {
     constexpr int kPage = 4096;
     std::vector<uint8_t> pages(3 * kPage);
@@ -404,10 +416,10 @@ TEST(InstructionSets, TerminatedTextAcrossAPage)
                         return n;
                     };
                     const Narrowed scalar = on(InstructionSet::Scalar, convert);
-                    for (InstructionSet set : fast_sets())
-                        ASSERT_TRUE(on(set, convert) == scalar)
-                            << "set " << int(set) << ", zero at " << zero_at << ", offset " << offset
-                            << ", capacity " << capacity << ", " << before_end << " bytes before the page end";
+                    const InstructionSet set = tested_set();
+                    ASSERT_TRUE(on(set, convert) == scalar)
+                        << "set " << int(set) << ", zero at " << zero_at << ", offset " << offset
+                        << ", capacity " << capacity << ", " << before_end << " bytes before the page end";
                 }
             }
         }
@@ -417,7 +429,7 @@ TEST(InstructionSets, TerminatedTextAcrossAPage)
 // Long zero-terminated sources are measured and converted a piece of 4,096
 // elements at a time: the zero just before, at and just after the end of a
 // piece, and targets that end there too, in both directions.
-TEST(InstructionSets, TerminatedTextAroundPieceEnds)
+TEST_P(InstructionSets, TerminatedTextAroundPieceEnds)
 {
     constexpr int kPiece = 4096;
     for (int zero_at : {kPiece - 1, kPiece, kPiece + 1, 2 * kPiece + 5}) {
@@ -441,9 +453,9 @@ TEST(InstructionSets, TerminatedTextAroundPieceEnds)
                     return n;
                 };
                 const Narrowed scalar = on(InstructionSet::Scalar, convert);
-                for (InstructionSet set : fast_sets())
-                    ASSERT_TRUE(on(set, convert) == scalar)
-                        << "set " << int(set) << ", zero at " << zero_at << ", offset " << offset << ", capacity " << capacity;
+                const InstructionSet set = tested_set();
+                ASSERT_TRUE(on(set, convert) == scalar)
+                    << "set " << int(set) << ", zero at " << zero_at << ", offset " << offset << ", capacity " << capacity;
             }
         }
     }
@@ -456,7 +468,7 @@ TEST(InstructionSets, TerminatedTextAroundPieceEnds)
 // alone, of ASCII with a letter every 40 units (runs that pack and runs that
 // do not, by turns) and of letters and units without a byte; targets that
 // end past the zero, at it and before it.
-TEST(InstructionSets, WideTerminatedTextWithTheZeroAtEveryPlaceOfTheFirstSteps)
+TEST_P(InstructionSets, WideTerminatedTextWithTheZeroAtEveryPlaceOfTheFirstSteps)
 {
     constexpr int kLongest = 420;
     auto ascii = [](int i) { return static_cast<WCHAR>('a' + i % 26); };
@@ -478,9 +490,9 @@ TEST(InstructionSets, WideTerminatedTextWithTheZeroAtEveryPlaceOfTheFirstSteps)
                         return n;
                     };
                     const Narrowed scalar = on(InstructionSet::Scalar, narrow);
-                    for (InstructionSet set : fast_sets())
-                        ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", zero at " << zero_at
-                                                               << ", offset " << offset << ", capacity " << capacity;
+                    const InstructionSet set = tested_set();
+                    ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", zero at " << zero_at
+                                                           << ", offset " << offset << ", capacity " << capacity;
                 }
                 units[offset + zero_at] = unit(zero_at);
             }
@@ -508,7 +520,7 @@ std::vector<uint8_t> text_of_runs(std::size_t length, unsigned seed)
 // and after the first streamed line, targets at a line, 34 bytes past one
 // and at an odd address, targets that end inside a block: every set stores
 // the scalar path's units, and none past the target.
-TEST(InstructionSets, LongTargetsAroundTheStreamingThreshold)
+TEST_P(InstructionSets, LongTargetsAroundTheStreamingThreshold)
 {
     constexpr int kThreshold = static_cast<int>((langfunc::kStreamingFootprint + 2) / 3);  // a byte and a unit each
     constexpr int kPiece = 4096;
@@ -548,13 +560,12 @@ TEST(InstructionSets, LongTargetsAroundTheStreamingThreshold)
             };
             const auto [expected, scalar_line] = on(InstructionSet::Scalar, [&] { return convert(scalar); });
             ASSERT_EQ(expected, c.count < 0 ? std::min(c.length + 1, c.capacity) : c.capacity);
-            for (InstructionSet set : fast_sets()) {
-                const auto [result, fast_line] = on(set, [&] { return convert(fast); });
-                ASSERT_EQ(result, expected) << "set " << int(set);
-                ASSERT_EQ(std::memcmp(fast_line, scalar_line, kRoom), 0)
-                    << "set " << int(set) << ", count " << c.count << ", capacity " << c.capacity << ", offset "
-                    << offset << ", length " << c.length;
-            }
+            const InstructionSet set = tested_set();
+            const auto [result, fast_line] = on(set, [&] { return convert(fast); });
+            ASSERT_EQ(result, expected) << "set " << int(set);
+            ASSERT_EQ(std::memcmp(fast_line, scalar_line, kRoom), 0)
+                << "set " << int(set) << ", count " << c.count << ", capacity " << c.capacity << ", offset "
+                << offset << ", length " << c.length;
         }
         text[c.length] = replaced;
     }
@@ -562,7 +573,7 @@ TEST(InstructionSets, LongTargetsAroundTheStreamingThreshold)
 
 // Pairs that agree up to a place and then differ there, or end there,
 // counted and terminated, under every flag that counts.
-TEST(InstructionSets, ComparisonsOfEveryLengthAtEveryAlignment)
+TEST_P(InstructionSets, ComparisonsOfEveryLengthAtEveryAlignment)
 {
     for (int length = 0; length <= 100; ++length) {
         for (int offset = 0; offset < kMaxAlignment; offset += 3) {
@@ -581,9 +592,9 @@ TEST(InstructionSets, ComparisonsOfEveryLengthAtEveryAlignment)
                             return CompareStringA(0x0427, flags, a.data() + offset, count, c.data() + 1, count);
                         };
                         const int scalar = on(InstructionSet::Scalar, compare);
-                        for (InstructionSet set : fast_sets())
-                            ASSERT_EQ(on(set, compare), scalar) << "set " << int(set) << ", length " << length
-                                                                << ", offset " << offset << ", flags " << flags;
+                        const InstructionSet set = tested_set();
+                        ASSERT_EQ(on(set, compare), scalar) << "set " << int(set) << ", length " << length
+                                                            << ", offset " << offset << ", flags " << flags;
                     }
                 }
             }
@@ -596,8 +607,8 @@ void expect_same_comparison(DWORD flags, const char* a, int count_a, const char*
 {
     auto compare = [&] { return CompareStringA(0x0427, flags, a, count_a, b, count_b); };
     const int scalar = on(InstructionSet::Scalar, compare);
-    for (InstructionSet set : fast_sets())
-        ASSERT_EQ(on(set, compare), scalar) << "set " << int(set) << ", flags " << flags << ", " << what;
+    const InstructionSet set = tested_set();
+    ASSERT_EQ(on(set, compare), scalar) << "set " << int(set) << ", flags " << flags << ", " << what;
 }
 
 // Two strings that agree but for one byte: every byte value at every place
@@ -607,7 +618,7 @@ void expect_same_comparison(DWORD flags, const char* a, int count_a, const char*
 // or just before it.  The text
 // around it holds letters of both alphabets in both cases and single case
 // pairs, so that folding has work in every block.
-TEST(InstructionSets, ComparisonsWithEveryByteAtEveryPlace)
+TEST_P(InstructionSets, ComparisonsWithEveryByteAtEveryPlace)
 {
     constexpr int kLength = 4 + 2 * 16 + 3;
     static const char pattern[] = "aBcD\xE0\xC1\xE2\xC3\xB8\xA8zZ\xFF\xDF\x9A\x8A";
@@ -635,7 +646,7 @@ TEST(InstructionSets, ComparisonsWithEveryByteAtEveryPlace)
 // Strings that run across a page boundary into a readable page, from every
 // distance before it, agreeing up to a place and differing or ending there:
 // a block may not cross the boundary, so the steps there go byte by byte.
-TEST(InstructionSets, ComparisonsAcrossAPageBoundary)
+TEST_P(InstructionSets, ComparisonsAcrossAPageBoundary)
 {
     constexpr std::size_t kPage = 4096;
     constexpr int kLength = 48;
@@ -668,5 +679,9 @@ TEST(InstructionSets, ComparisonsAcrossAPageBoundary)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, InstructionSets,
+                         ::testing::Values(InstructionSet::Sse2, InstructionSet::Avx2, InstructionSet::Avx512),
+                         [](const ::testing::TestParamInfo<InstructionSet>& info) { return set_name(info.param); });
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The main of the native tests: every test runs on the instruction set that
-// --instruction-set= names (scalar, sse2 or avx2; default: the best this CPU
+// --instruction-set= names (scalar, sse2, avx2 or avx512; default: the best this CPU
 // supports).  A set that the CPU lacks skips the run with exit code 77.
 // Under Wine, standard output is in binary mode, as in win_test_main.cpp.
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@ constexpr Named kSets[] = {
     {"scalar", InstructionSet::Scalar},
     {"sse2", InstructionSet::Sse2},
     {"avx2", InstructionSet::Avx2},
+    {"avx512", InstructionSet::Avx512},
 };
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "byte_map_avx512.h"
+
+#include <immintrin.h>
+
+#include "../base/instruction_set.h"
+#include "../base/lanes_avx512.h"
+#include "../base/streaming.h"
+
+namespace langfunc::avx512 {
+namespace {
+
+// The table's four quarters of 64 entries.
+struct Quarters {
+    __m512i q0, q1, q2, q3;
+};
+
+LANGFUNC_AVX512_INLINE Quarters quarters_of(const ByteTable& table)
+{
+    const auto* entries = reinterpret_cast<const __m512i*>(table.entry);
+    return {_mm512_loadu_si512(entries), _mm512_loadu_si512(entries + 1), _mm512_loadu_si512(entries + 2),
+            _mm512_loadu_si512(entries + 3)};
+}
+
+// The entries of the 64 bytes of `v`: VPERMI2B reads the low seven bits of
+// each byte, so each half of the table answers every byte.
+LANGFUNC_AVX512_INLINE __m512i map_block(const Quarters& t, __m512i v)
+{
+    const __m512i lower = _mm512_permutex2var_epi8(t.q0, v, t.q1);
+    const __m512i upper = _mm512_permutex2var_epi8(t.q2, v, t.q3);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), lower, upper);
+}
+
+// The first `n` bytes (at most 64), read and written through a mask: no
+// byte beyond them is touched.
+LANGFUNC_AVX512_INLINE void map_part(const Quarters& t, const uint8_t* src, uint8_t* dst, unsigned n)
+{
+    const __mmask64 lanes = byte_lanes_below(n);
+    _mm512_mask_storeu_epi8(dst, lanes, map_block(t, _mm512_maskz_loadu_epi8(lanes, src)));
+}
+
+template <bool kStream>
+LANGFUNC_AVX512_INLINE void store64(void* at, __m512i v)
+{
+    if constexpr (kStream)
+        _mm512_stream_si512(static_cast<__m512i*>(at), v);
+    else
+        _mm512_storeu_si512(at, v);
+}
+
+// The blocks of 64 from byte `i` on while 64 bytes are left; returns where
+// they end.
+template <bool kStream>
+LANGFUNC_AVX512_INLINE size_t map_blocks(const Quarters& t, const uint8_t* src, uint8_t* dst, size_t i, size_t n)
+{
+    for (; n - i >= 64; i += 64) store64<kStream>(dst + i, map_block(t, _mm512_loadu_si512(src + i)));
+    return i;
+}
+
+bool apart(const uint8_t* src, const uint8_t* dst, size_t n)
+{
+    return src + n <= dst || dst + n <= src;
+}
+
+// A block of the string that lies in one page (aligned, the lanes of a
+// mask up to a boundary, or 64 bytes seen to lie in one), which may reach
+// past the zero.
+LANGFUNC_AVX512 LANGFUNC_READS_WHOLE_BLOCKS inline __m512i load_aligned(const uint8_t* at)
+{
+    return _mm512_load_si512(at);
+}
+
+LANGFUNC_AVX512 LANGFUNC_READS_WHOLE_BLOCKS inline __m512i load_whole(const uint8_t* at)
+{
+    return _mm512_loadu_si512(at);
+}
+
+LANGFUNC_AVX512 LANGFUNC_READS_WHOLE_BLOCKS inline __m512i load_head(const uint8_t* at, __mmask64 lanes)
+{
+    return _mm512_maskz_loadu_epi8(lanes, at);
+}
+
+}  // namespace
+
+// Whole blocks, then the last 64 bytes again, read before anything was
+// written, so that in place they are mapped from the source.  Up to 64
+// bytes take one block through a mask.  A long target apart from its source
+// is streamed from its first line on, after a first block stored the
+// ordinary way; in place, reading the source has brought the target's lines
+// into the cache already.
+LANGFUNC_AVX512 void map_buffer(const ByteTable& table, const uint8_t* src, uint8_t* dst, size_t n)
+{
+    const Quarters t = quarters_of(table);
+    if (n <= 64) return map_part(t, src, dst, static_cast<unsigned>(n));
+    const __m512i last = _mm512_loadu_si512(src + n - 64);
+    size_t i;
+    if (worth_streaming(n, n) && apart(src, dst, n)) {
+        map_blocks<false>(t, src, dst, 0, 64);
+        i = map_blocks<true>(t, src, dst, bytes_to_alignment(dst, 64), n);
+        _mm_sfence();
+    } else {
+        i = map_blocks<false>(t, src, dst, 0, n);
+    }
+    if (i < n) _mm512_storeu_si512(dst + n - 64, map_block(t, last));
+}
+
+// A short string's zero is found at one look at its first 64 bytes, when
+// they lie in one page.  Otherwise the bytes up to the source's next 64-byte
+// boundary go through a mask, then aligned blocks: neither crosses into
+// another page, so nothing past the zero's page is read.  The block with
+// the zero is stored up to it.
+LANGFUNC_AVX512 size_t map_string(const ByteTable& table, const uint8_t* src, uint8_t* dst)
+{
+    const Quarters t = quarters_of(table);
+    if (within_one_page(src, 64)) {
+        const __m512i v = load_whole(src);
+        const __mmask64 zeros = _mm512_testn_epi8_mask(v, v);
+        if (!_kortestz_mask64_u8(zeros, zeros)) {
+            const unsigned n = first_lane(zeros);
+            _mm512_mask_storeu_epi8(dst, byte_lanes_below(n), map_block(t, v));
+            return n;
+        }
+    }
+    const unsigned head = 64 - static_cast<unsigned>(reinterpret_cast<uintptr_t>(src) & 63);
+    const __mmask64 head_lanes = byte_lanes_below(head);
+    __m512i v = load_head(src, head_lanes);
+    __mmask64 zeros = _mm512_mask_testn_epi8_mask(head_lanes, v, v);
+    size_t i = 0;
+    if (_kortestz_mask64_u8(zeros, zeros)) {
+        _mm512_mask_storeu_epi8(dst, head_lanes, map_block(t, v));
+        for (i = head;; i += 64) {
+            v = load_aligned(src + i);
+            zeros = _mm512_testn_epi8_mask(v, v);
+            if (!_kortestz_mask64_u8(zeros, zeros)) break;
+            _mm512_storeu_si512(dst + i, map_block(t, v));
+        }
+    }
+    const unsigned n = first_lane(zeros);
+    _mm512_mask_storeu_epi8(dst + i, byte_lanes_below(n), map_block(t, v));
+    return i + n;
+}
+
+}  // namespace langfunc::avx512
