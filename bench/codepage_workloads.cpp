@@ -74,6 +74,19 @@ Agreement check_narrow_table(const Context& context, const Tables& tables)
     return agreement;
 }
 
+// memcpy with the traffic of a conversion of `units` characters: it reads
+// and writes three bytes a character (one byte and one unit), as a copy of
+// 1.5 bytes a character does.
+struct TrafficCopy {
+    std::vector<char> from, to;
+    explicit TrafficCopy(size_t units) : from(units * 3 / 2, 'a'), to(units * 3 / 2) {}
+    Contender contender()
+    {
+        return {[this] { std::memcpy(to.data(), from.data(), from.size()); }, {}};
+    }
+    double mbytes() const { return from.size() / 1e6; }
+};
+
 struct Text {
     std::string bytes;
     std::vector<WCHAR> wide;
@@ -111,7 +124,7 @@ void widen_short(const Context& context, const ShortTexts& in, const Tables& tab
 
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Avx2);
+    job.row.path = path_up_to(Widest::Avx512);
     job.row.want_vs_system = 1.5;
     job.row.want_vs_loop = 0.8;
     job.tervik = {[&] { pass(tervik, t.data()); }, {}};
@@ -150,7 +163,7 @@ void narrow_short(const Context& context, const ShortTexts& in, const Tables& ta
 
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Avx2);
+    job.row.path = path_up_to(Widest::Avx512);
     job.row.want_vs_system = 1.5;
     job.row.want_vs_loop = 0.8;
     job.tervik = {[&] { pass(tervik, &t[0]); }, {}};
@@ -197,17 +210,17 @@ void widen_text(const Context& context, const Text& text, const Tables& tables, 
     agreement.merge(compare_units(t.data(), text.wide.data(), size));
     agreement.print(name.c_str());
 
-    std::string c(size, '\0');
+    TrafficCopy copy(size);
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.row.path = path_up_to(Widest::Avx2);
+    job.row.path = path_up_to(Widest::Avx512);
     job.row.want_vs_loop = 1.0;
-    job.row.copy_mbytes = size / 1e6;
-    job.row.want_vs_copy = text.ascii ? 0.6 : 0.5;
+    job.row.copy_mbytes = copy.mbytes();
+    job.row.want_vs_copy = text.ascii ? copy_goal(job.row.path, 0.67, 0.6) : copy_goal(job.row.path, 0.6, 0.5);
     job.tervik = {[&] { tervik(kCodePage, 0, source, count, t.data(), size); }, {}};
     job.system = {[&] { system(kCodePage, 0, source, count, s.data(), size); }, {}};
     job.loop = {[&] { widen(tables.wide, source, l.data(), size); }, {}};
-    job.copy = {[&] { std::memcpy(&c[0], source, size); }, {}};
+    job.copy = copy.contender();
     measure(context, job, agreement);
 }
 
@@ -228,16 +241,16 @@ void narrow_text(const Context& context, const Text& text, const Tables& tables,
     agreement.merge(compare_bytes(text.bytes.data(), t.data(), s.data(), size, nullptr));
     agreement.print(name.c_str());
 
-    std::vector<WCHAR> c(size);
+    TrafficCopy copy(size);
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.row.path = path_up_to(Widest::Avx2);
-    job.row.copy_mbytes = 2 * size / 1e6;
-    job.row.want_vs_copy = text.ascii ? 0.6 : 0.5;
+    job.row.path = path_up_to(Widest::Avx512);
+    job.row.copy_mbytes = copy.mbytes();
+    job.row.want_vs_copy = text.ascii ? copy_goal(job.row.path, 0.67, 0.6) : copy_goal(job.row.path, 0.6, 0.5);
     job.tervik = {[&] { tervik(kCodePage, 0, source, count, &t[0], size, nullptr, nullptr); }, {}};
     job.system = {[&] { system(kCodePage, 0, source, count, &s[0], size, nullptr, nullptr); }, {}};
     job.loop = {[&] { narrow(tables.reverse.data(), source, &l[0], size); }, {}};
-    job.copy = {[&] { std::memcpy(c.data(), source, size * sizeof(WCHAR)); }, {}};
+    job.copy = copy.contender();
     measure(context, job, agreement);
 }
 

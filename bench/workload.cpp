@@ -48,9 +48,15 @@ std::string path_up_to(Widest widest)
 {
     using langfunc::InstructionSet;
     const InstructionSet supported = langfunc::SupportedInstructionSet();
-    if (widest == Widest::Avx2 && supported >= InstructionSet::Avx2) return "avx2";
+    if (widest == Widest::Avx512 && supported >= InstructionSet::Avx512) return "avx512";
+    if (widest >= Widest::Avx2 && supported >= InstructionSet::Avx2) return "avx2";
     if (widest != Widest::Scalar && supported >= InstructionSet::Sse2) return "sse2";
     return "scalar";
+}
+
+double copy_goal(const std::string& path, double avx512, double other)
+{
+    return path == "avx512" ? avx512 : other;
 }
 
 std::string mib(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }

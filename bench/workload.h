@@ -58,11 +58,16 @@ std::string mib(size_t bytes);  // "16 MiB"
 // The widest instruction set an export's code is built for.
 enum class Widest { Scalar,
                     Sse2,
-                    Avx2 };
+                    Avx2,
+                    Avx512 };
 
 // The path tervik.dll runs for such code on this CPU: it chooses by CPUID
 // and XGETBV, from the same source that is compiled into the benchmark.
 std::string path_up_to(Widest widest);
+
+// The figure against memcpy of a row that ran `path`: `avx512` where the
+// AVX-512 path ran, `other` on the paths before it.
+double copy_goal(const std::string& path, double avx512, double other);
 
 }  // namespace bench
 

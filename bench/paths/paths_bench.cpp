@@ -1,5 +1,5 @@
 // tervik_paths_bench: the library's exports on each instruction set this CPU
-// has, scalar, SSE2 and AVX2, on the benchmark's texts.  It runs in the
+// has, scalar, SSE2, AVX2 and AVX-512, on the benchmark's texts.  It runs in the
 // native build (x86-64, no sanitizer), the one build that can force a path;
 // tervik.dll under Wine always runs the best one, so this is where the
 // paths are set side by side.  Throughput is the best of 7 measurements of
@@ -117,7 +117,7 @@ int main()
     const struct {
         InstructionSet set;
         const char* name;
-    } sets[] = {{InstructionSet::Scalar, "scalar"}, {InstructionSet::Sse2, "sse2"}, {InstructionSet::Avx2, "avx2"}};
+    } sets[] = {{InstructionSet::Scalar, "scalar"}, {InstructionSet::Sse2, "sse2"}, {InstructionSet::Avx2, "avx2"}, {InstructionSet::Avx512, "avx512"}};
     std::printf("native library (x86-64), each instruction set this CPU has; best of 7 measurements\n\n");
     std::printf("| %-40s | %-7s |", "workload", "unit");
     for (const auto& s : sets) std::printf(" %9s |", s.name);
