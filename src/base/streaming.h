@@ -64,6 +64,20 @@ LANGFUNC_AVX2_INLINE void store32(void* at, __m256i v)
 
 }  // namespace avx2
 
+namespace avx512 {
+
+// One block of 64 bytes, streamed (to an address aligned to 64) or stored.
+template <bool kStream>
+LANGFUNC_AVX512_INLINE void store64(void* at, __m512i v)
+{
+    if constexpr (kStream)
+        _mm512_stream_si512(static_cast<__m512i*>(at), v);
+    else
+        _mm512_storeu_si512(at, v);
+}
+
+}  // namespace avx512
+
 }  // namespace langfunc
 
 #endif

@@ -38,15 +38,6 @@ LANGFUNC_AVX512_INLINE void map_part(const Quarters& t, const uint8_t* src, uint
     _mm512_mask_storeu_epi8(dst, lanes, map_block(t, _mm512_maskz_loadu_epi8(lanes, src)));
 }
 
-template <bool kStream>
-LANGFUNC_AVX512_INLINE void store64(void* at, __m512i v)
-{
-    if constexpr (kStream)
-        _mm512_stream_si512(static_cast<__m512i*>(at), v);
-    else
-        _mm512_storeu_si512(at, v);
-}
-
 // The blocks of 64 from byte `i` on while 64 bytes are left; returns where
 // they end.
 template <bool kStream>

@@ -118,15 +118,6 @@ LANGFUNC_AVX512_INLINE __m512i settled_bytes(const ReverseLookup& lookup, const 
     return _mm512_load_si512(settled);
 }
 
-template <bool kStream>
-LANGFUNC_AVX512_INLINE void store64(void* at, __m512i v)
-{
-    if constexpr (kStream)
-        _mm512_stream_si512(static_cast<__m512i*>(at), v);
-    else
-        _mm512_storeu_si512(at, v);
-}
-
 // A whole block of 64 units; streamed, `dst` lies at a line.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE void narrow_block(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,

@@ -60,15 +60,6 @@ LANGFUNC_AVX512_INLINE void units_of(const Constants& k, __m512i v, __m512i& fir
     second = _mm512_unpackhi_epi8(low, high);
 }
 
-template <bool kStream>
-LANGFUNC_AVX512_INLINE void store64(void* at, __m512i v)
-{
-    if constexpr (kStream)
-        _mm512_stream_si512(static_cast<__m512i*>(at), v);
-    else
-        _mm512_storeu_si512(at, v);
-}
-
 // A whole block of 64 units; streamed, `dst` lies at a line.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE void widen_block(const Constants& k, __m512i v, WCHAR* dst)
