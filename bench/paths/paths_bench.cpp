@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "instruction_set_testing.h"
+#include "conversions.h"
 #include "langfunc.h"
 #include "sort_keys.h"
 #include "text.h"
@@ -138,5 +139,6 @@ int main()
         std::printf("\n");
     }
     report_sort_keys();
+    report_conversions();
     return 0;
 }
