@@ -1,3 +1,5 @@
+# How the tests are built and registered.
+#
 # tervik_discover_tests(TARGET [SUFFIX s] [ARGS a...] [PROPERTIES p...]):
 # each TEST of a gtest executable becomes its own ctest test, named
 # <file>.<Suite>.<Test>[<suffix>] after its file (TARGET without a leading
@@ -11,6 +13,10 @@
 # printed value (NO_PRETTY_VALUES): ctest would otherwise keep the value's
 # bytes, addresses among them, in the name.
 include(GoogleTest)
+
+# The options of the tests' own code: the code under test keeps its -O2, the
+# tests take -O1, which compiles them in about two thirds of the time.
+set(TERVIK_TEST_OPTIONS ${TERVIK_WARNINGS} -O1)
 
 function(tervik_discover_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUFFIX;WORKING_DIRECTORY" "ARGS;PROPERTIES")
