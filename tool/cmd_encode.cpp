@@ -3,7 +3,8 @@
 // the filter pipeline.  A leading byte order mark is dropped.  UTF-16 code
 // units without a byte become the default byte each; their number is
 // reported and the exit status is 1.  Input that is not UTF-8 stops the run
-// with the offset of the first bad byte, and a named output is not written.
+// with the offset of the first bad byte: a stream gets everything before
+// that byte, and a named output is not written.
 #include <string>
 #include <vector>
 
@@ -96,18 +97,19 @@ public:
         units_.clear();
         const auto* p = reinterpret_cast<const unsigned char*>(pending_.data());
         std::size_t i = 0;
-        while (i < pending_.size()) {
+        bool good = true;
+        while (i < pending_.size() && good) {
             unsigned code_point = 0;
             const int length = decode_utf8(p + i, pending_.size() - i, code_point);
             if (length == 0) break;
-            if (length < 0) return bad(offset_ + i, error);
-            append_utf16(units_, code_point);
-            i += static_cast<std::size_t>(length);
+            good = length > 0;
+            if (good) append_utf16(units_, code_point);
+            if (good) i += static_cast<std::size_t>(length);
         }
         offset_ += i;
         pending_.erase(0, i);
-        encode(out);
-        return true;
+        encode(out);  // what comes before a bad byte is still passed on
+        return good || bad(offset_, error);
     }
 
     bool finish(std::string& error) override { return pending_.empty() || bad(offset_, error); }

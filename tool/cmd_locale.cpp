@@ -75,13 +75,14 @@ int run_locale(const cli::Arguments& arguments)
         for (const auto& n : tool::locale_names()) show(n.type);
         return cli::kOk;
     }
-    int status = cli::kOk;
-    for (const auto& a : args) {
-        LCTYPE type = 0;
-        if (!parse_type(a, type))
-            return cli::fail(cli::kUsage, "locale: not a locale type: '" + a +
+    // Every argument is read before the first entry is shown.
+    std::vector<LCTYPE> types(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!parse_type(args[i], types[i]))
+            return cli::fail(cli::kUsage, "locale: not a locale type: '" + args[i] +
                                               "' (a LOCALE_* name, or a 32-bit number: decimal or 0x-hexadecimal)");
-        if (!show(type)) status = cli::fail(cli::kFailure, "locale: no entry for type '" + a + "'");
-    }
+    int status = cli::kOk;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!show(types[i])) status = cli::fail(cli::kFailure, "locale: no entry for type '" + args[i] + "'");
     return status;
 }

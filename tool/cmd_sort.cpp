@@ -141,5 +141,17 @@ int run_sort(const cli::Arguments& args)
         if (args.has("output")) return usage("--check writes no output; -o has no place with it");
         return check(args, options.order);
     }
+    // -T is checked before anything is read, not when the first run spills.
+    if (args.has("temporary-directory")) {
+        const std::string& dir = args.value("temporary-directory");
+        const DWORD attributes = GetFileAttributesW(cli::utf16(dir).c_str());
+        const DWORD code = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
+        const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+        if (code != ERROR_SUCCESS || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return failed("cannot use " + cli::quoted(dir) + " for temporary files: " +
+                          (missing                 ? "no such directory"
+                           : code != ERROR_SUCCESS ? cli::reason(code)
+                                                   : "not a directory"));
+    }
     return sort(args, options);
 }

@@ -21,7 +21,11 @@ int run_filter(const char* name, const Arguments& args, Transform& transform)
         std::size_t got = 0;
         if (!input.read(block.data(), block.size(), got, error)) return failed(error);
         if (got == 0) break;
-        if (!transform.apply(block.data(), got, out, error) || !output.write(out, error)) return failed(error);
+        // A transform that stops still passes on what it made before it stopped.
+        std::string why;
+        const bool applied = transform.apply(block.data(), got, out, why);
+        if (!output.write(out, error)) return failed(error);
+        if (!applied) return failed(why);
         progress.advance(static_cast<long long>(got));
     }
     input.close();  // an output renamed over the input replaces it only once it is closed

@@ -13,7 +13,8 @@ namespace cli {
 class Transform {
 public:
     virtual ~Transform() = default;
-    // Turns a block of input into output; false with `error` set stops the run.
+    // Turns a block of input into output; false with `error` set stops the
+    // run, after `out`, the output up to the failure, is written.
     virtual bool apply(const char* data, std::size_t size, std::string& out, std::string& error) = 0;
     // After the last block; false with `error` set when the input ended badly.
     virtual bool finish(std::string&) { return true; }

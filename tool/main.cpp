@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -43,6 +43,12 @@ int run_command(const cli::Command& command, const std::vector<std::string>& arg
     if (operands.size() > command.most_operands)
         return cli::fail(cli::kUsage, std::string(command.name) + ": unexpected argument '" +
                                           operands[command.most_operands] + "'" + see);
+    // An empty name would mean a standard stream, or the current directory.
+    for (const char* option : {"input", "output", "temporary-directory"})
+        if (parsed.has(option) && parsed.value(option).empty())
+            return cli::fail(cli::kUsage, std::string(command.name) + ": '--" + option + "' needs a name, not ''" + see);
+    for (const auto& operand : operands)
+        if (operand.empty()) return cli::fail(cli::kUsage, std::string(command.name) + ": an empty argument" + see);
     cli::name_interrupted_command(command.name);
     if (command.uses_module && !tool::load_module(error))
         return cli::fail(cli::kFailure, std::string(command.name) + ": " + error);
@@ -53,22 +59,30 @@ int run_command(const cli::Command& command, const std::vector<std::string>& arg
     }
 }
 
+// A usage error of the words before the commands: "tervik: help: ...".
+int misused(const std::string& word, const std::string& message)
+{
+    return cli::fail(cli::kUsage, word + ": " + message + " (see tervik --help)");
+}
+
 int run(const std::vector<std::string>& args)
 {
     if (args.empty()) return cli::fail(cli::kUsage, "missing command (see tervik --help)");
     const std::string& name = args.front();
-    if (name == "--help" || name == "-h" || (name == "help" && args.size() == 1)) {
-        print_help();
-        return cli::kOk;
-    }
-    if (name == "help") {
+    if (name == "--help" || name == "-h" || name == "help") {
+        // `tervik help`, and `tervik help help`: the list of commands.
+        if (args.size() > 2) return misused(name, "unexpected argument '" + args[2] + "'");
+        if (args.size() == 1 || args[1] == "help") {
+            print_help();
+            return cli::kOk;
+        }
         const cli::Command* command = cli::find(args[1]);
-        if (!command || args.size() > 2)
-            return cli::fail(cli::kUsage, "help: unknown command '" + args[1] + "' (see tervik --help)");
+        if (!command) return misused(name, "unknown command '" + args[1] + "'");
         std::fputs(cli::help(*command).c_str(), stdout);
         return cli::kOk;
     }
     if (name == "--version") {
+        if (args.size() > 1) return misused(name, "unexpected argument '" + args[1] + "'");
         std::printf("tervik %s\n", TERVIK_VERSION);
         return cli::kOk;
     }
@@ -86,19 +100,17 @@ int wmain(int argc, wchar_t** argv)
     tool::stop_with_parent();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(cli::utf8(argv[i]));
-    errno = 0;
+    _doserrno = 0;
     int status = run(args);
-    // Output lost on the way to standard output is a failure too.  The error
-    // may have come with an earlier write, whose errno is kept.
-    const int earlier = errno;
-    errno = 0;
+    // Output lost on the way to standard output is a failure too, in the
+    // words the filters use for it.  The system's error stays from the write
+    // that failed, however many came after it.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int code = errno != 0 ? errno : earlier;
-        const char* why = code == ENOSPC  ? "disk full"
-                          : code == EPIPE ? "the pipe was closed"
-                          : code != 0     ? std::strerror(code)
-                                          : "write error";
-        std::fprintf(stderr, "tervik: cannot write standard output: %s\n", why);
+        const unsigned long code = _doserrno;
+        const std::string why = code != 0 ? cli::reason(code) : errno == ENOSPC ? "disk full"
+                                                                                : "write error";
+        const std::string word = args.empty() ? "" : args.front() + ": ";
+        std::fprintf(stderr, "tervik: %scannot write standard output: %s\n", word.c_str(), why.c_str());
         status = cli::kFailure;
     }
     return status;

@@ -51,8 +51,9 @@ constexpr Phrase kPhrases[] = {
     {ERROR_BAD_EXE_FORMAT, "not a valid DLL for this system"},
     {ERROR_DLL_INIT_FAILED, "its entry point failed"},
     {ERROR_MOD_NOT_FOUND, "not found"},
-    {ERROR_BROKEN_PIPE, "the pipe was closed"},
-    {ERROR_NO_DATA, "the pipe is being closed"},
+    {ERROR_BROKEN_PIPE, "the pipe was closed"},  // a write after the reader has gone, under each name
+    {ERROR_NO_DATA, "the pipe was closed"},
+    {ERROR_PIPE_NOT_CONNECTED, "the pipe was closed"},
 };
 
 }  // namespace

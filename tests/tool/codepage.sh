@@ -76,6 +76,13 @@ if [ -e "$work/bad.out" ]; then fail "invalid input left an output file"; else p
 printf 'ab\xc4' >"$work/cut"
 expect_status "a sequence cut by the end of the input is a failure" 1 $TERVIK encode -i "$work/cut"
 grep -q "byte offset 2" "$work/err" && pass "the cut sequence is named" || fail "the cut sequence is named ($(cat "$work/err"))"
+# A stream gets everything before the bad byte, however many blocks that is.
+printf 'ab\xffcd' | $TERVIK encode >"$work/bad-stream" 2>/dev/null
+[ "$(cat "$work/bad-stream")" = ab ] && pass "a stream gets what comes before the bad byte" ||
+    fail "stream before the bad byte: $(od -c "$work/bad-stream" | head -2)"
+perl -e 'print "a" x 3000000, "\xff"' | $TERVIK encode 2>/dev/null | wc -c >"$work/bad-count"
+[ "$(cat "$work/bad-count")" -eq 3000000 ] && pass "three blocks before a bad byte all arrive" ||
+    fail "before a bad byte after 3 MB: $(cat "$work/bad-count") bytes"
 for sequence in '\xc0\xaf' '\xed\xa0\x80' '\xf4\x90\x80\x80' '\x80'; do
     printf "x$sequence" >"$work/odd"
     expect_status "rejects $sequence (overlong, surrogate, past U+10FFFF, stray)" 1 $TERVIK encode -i "$work/odd"

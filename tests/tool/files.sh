@@ -121,6 +121,16 @@ sort -o outdir same.txt|sort: cannot write 'outdir': is a directory
 decode -o /dev/full same.txt|decode: cannot write '/dev/full': disk full
 EOF_TABLE
 
+# A reader that is gone before the first write (true ends long before Wine
+# has started the tool): one wording, with the command, whether the command
+# writes through the C library or by itself.
+for command in locale check "upper same.txt" "sort same.txt"; do
+    # shellcheck disable=SC2086  # the command's words
+    $TERVIK $command 2>"$work/err" | true
+    tr -d '\r' <"$work/err" | grep -qx "tervik: ${command%% *}: cannot write standard output: the pipe was closed" &&
+        pass "$command | true: the pipe was closed" || fail "$command | true: $(cat "$work/err")"
+done
+
 # Output lost on its way to standard output is a failure.
 for command in info locale check --help "help sort" "sort same.txt" "upper same.txt"; do
     $TERVIK $command >/dev/full 2>"$work/err"

@@ -67,7 +67,31 @@ locale 0x100000000|not a locale type: '0x100000000'
 locale 4294967296|not a locale type: '4294967296'
 locale 0x|not a locale type: '0x'
 help frobnicate|unknown command 'frobnicate'
+help sort extra|help: unexpected argument 'extra'
+--help frobnicate|--help: unknown command 'frobnicate'
+--version extra|--version: unexpected argument 'extra'
+locale 4 abc|not a locale type: 'abc'
 EOF_TABLE
+[ ! -s "$work/out" ] && pass "a usage error comes before any output" || fail "output before the usage error: $(head -c 100 "$work/out")"
+
+# An empty name is no standard stream nor the current directory.
+for args in "sort -o" "upper -i" "sort -T" "upper" "install"; do
+    # shellcheck disable=SC2086  # the command's words, then the empty one
+    $TERVIK $args '' >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+    [ "$status" -eq 2 ] && [ ! -s "$work/out" ] && grep -q "^tervik: ${args%% *}: .*''\|empty argument" "$work/err" &&
+        pass "$args '': a usage error" || fail "$args '': exit $status ($(outputs))"
+done
+expect_status "sort -T of a file" 1 $TERVIK sort -T in.txt in.txt
+grep -q "sort: cannot use 'in.txt' for temporary files: not a directory" "$work/err" && pass "says so" || fail "-T: $(outputs)"
+expect_status "sort -T of a missing directory" 1 $TERVIK sort -T no-such-dir in.txt
+grep -q "sort: cannot use 'no-such-dir' for temporary files: no such directory" "$work/err" && pass "names it" || fail "-T: $(outputs)"
+
+# help help and --help COMMAND are help too.
+expect_status "help help" 0 $TERVIK help help
+grep -q "^usage: tervik <command>" "$work/out" && pass "help help lists the commands" || fail "help help: $(outputs)"
+expect_status "--help sort" 0 $TERVIK --help sort
+grep -q "^usage: tervik sort" "$work/out" && pass "--help sort describes sort" || fail "--help sort: $(outputs)"
 
 # Numbers of locale types: decimal (a leading zero is no octal) or 0x-hex.
 while IFS='|' read -r arg shown; do

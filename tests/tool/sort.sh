@@ -60,8 +60,8 @@ done
 mkdir "$work/beside"
 expect_status "runs beside the output by default" 0 $TERVIK sort -S 1K -o "$work/beside/out.txt" "$big"
 [ "$(ls -A "$work/beside")" = out.txt ] && pass "and removed from there" || fail "left beside: $(ls "$work/beside")"
-expect_status "a missing -T directory fails once runs are needed" 1 $TERVIK sort -S 1K -T "$work/none" "$big"
-grep -q "cannot create a temporary file in '$work/none': no such directory" "$work/err" &&
+expect_status "a missing -T directory fails before anything is read" 1 $TERVIK sort -S 1K -T "$work/none" "$big"
+grep -q "cannot use '$work/none' for temporary files: no such directory" "$work/err" &&
     pass "and says where and why" || fail "missing -T: $(cat "$work/err")"
 
 # One output for every arrangement of the same lines.  With counts, word sort
