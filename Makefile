@@ -23,7 +23,7 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
 # configure TREE, OPTIONS: makes or refreshes the build tree TREE, quietly.
-configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
+configure = cmake -S . -B $(1) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
 WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
@@ -64,7 +64,12 @@ test: build linux native lint
 lint: deps
 	@scripts/lint.sh
 
-demo: build
+# The demo's own output and nothing else: the build's goes to a log, which is
+# shown only when the build fails.
+demo: deps
+	@mkdir -p build
+	@[ -f $(WIN)/bin/tervik.exe ] || echo "make demo: building first (the log is build/demo-build.log)" >&2
+	@$(MAKE) -s --no-print-directory build >build/demo-build.log 2>&1 || { cat build/demo-build.log; exit 1; }
 	@scripts/demo.sh $(WIN)
 
 # Builds only the DLLs and the benchmarks, and runs the 32-bit one against
