@@ -108,6 +108,17 @@ Directory Image::directory(unsigned index) const
     return {u32(directories_ + index * 8), u32(directories_ + index * 8 + 4)};
 }
 
+std::uint64_t Image::file_end() const
+{
+    std::uint64_t end = size_of_headers_;
+    for (std::uint16_t i = 0; valid() && i < section_count_; ++i) {
+        const unsigned char* s = data_ + sections_ + i * kSectionHeaderSize;
+        const std::uint64_t raw_size = le32(s + 16), raw_offset = le32(s + 20);
+        if (raw_size > 0 && raw_offset + raw_size > end) end = raw_offset + raw_size;
+    }
+    return end;
+}
+
 const unsigned char* Image::at(std::uint32_t rva, std::size_t n) const
 {
     if (!valid()) return nullptr;

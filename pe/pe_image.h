@@ -94,6 +94,9 @@ public:
     std::uint16_t dll_characteristics() const { return u16(optional_ + 70); }
     // A zero entry when the image has fewer directories.
     Directory directory(unsigned index) const;
+    // The size the file needs: the end of its headers or of the last
+    // section's bytes in the file, whichever is later.
+    std::uint64_t file_end() const;
 
     // False with `error` set when there is no export directory or it is damaged.
     bool exports(ExportTable& table, std::string& error) const;

@@ -48,7 +48,16 @@ std::string other_tool(std::uint16_t machine)
 bool check_file(const std::string& path, Report& report)
 {
     const DWORD attributes = GetFileAttributesW(cli::utf16(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return report.line(false, "file: missing (" + cli::last_reason() + ")");
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // Wine has no attributes for a FIFO or a device, though the
+        // directory lists it.
+        const std::string reason = cli::last_reason();
+        WIN32_FIND_DATAW entry;
+        HANDLE found = FindFirstFileW(cli::utf16(path).c_str(), &entry);
+        if (found == INVALID_HANDLE_VALUE) return report.line(false, "file: missing (" + reason + ")");
+        FindClose(found);
+        return report.line(false, "file: not a regular file");
+    }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return report.line(false, "file: is a directory");
     std::vector<unsigned char> bytes;
     std::string error;
@@ -57,6 +66,9 @@ bool check_file(const std::string& path, Report& report)
 
     const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
     if (!image.valid()) return report.line(false, "PE headers: " + image.error());
+    if (bytes.size() < image.file_end())
+        return report.line(false, "file: truncated (" + std::to_string(bytes.size()) + " of the " +
+                                      std::to_string(image.file_end()) + " bytes its headers describe)");
     const std::string kind = pe::machine_name(image.machine()) + (image.pe32_plus() ? " (PE32+)" : " (PE32)");
     if (!(image.characteristics() & pe::kFileDll)) return report.line(false, "PE headers: " + kind + ", not a DLL");
     if (image.machine() != tool::own_machine())

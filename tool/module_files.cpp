@@ -25,6 +25,11 @@ bool read_file(const std::string& path, std::size_t limit, std::vector<unsigned 
         error = cli::last_reason();
         return false;
     }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        error = "not a regular file";
+        return false;
+    }
     bool ok = true;
     unsigned char block[1 << 16];
     while (bytes.size() < limit) {

@@ -23,8 +23,15 @@ grep -q "^tervik: upper: cannot load '.*tervik.dll': .* (see tervik check)" "$wo
 # check PATH on damaged copies.  Each row: the name, how the file is made (no
 # '|' in it), the line check must fail on (a pattern; both are expanded).
 dll=$bin/tervik.dll
+# file_end FILE: the end of the last section's bytes, from the headers.
+file_end() {
+    perl -e 'open my $f, "<:raw", $ARGV[0] or die; local $/; my $d = <$f>;
+        my $pe = unpack "V", substr($d, 60, 4); my ($n, $opt) = unpack "v x12 v", substr($d, $pe + 6, 16);
+        my $end = 0; for my $i (0 .. $n - 1) { my ($size, $at) = unpack "V V", substr($d, $pe + 24 + $opt + 40 * $i + 16, 8);
+        $end = $at + $size if $size && $at + $size > $end } print $end' "$1"
+}
 # shellcheck disable=SC2034  # used by the rows below, through eval
-size=$(stat -c %s "$dll")
+size=$(stat -c %s "$dll") end=$(file_end "$dll")
 while IFS='|' read -r name make line; do
     target=$work/$name.dll
     eval "$make"
@@ -42,7 +49,12 @@ directory|mkdir "$target"|file: is a directory
 empty|: >"$target"|PE headers: not a program or DLL (no MZ header)
 junk|perl -e 'print "ZZ", map { chr(int rand 256) } 1 .. 4094' >"$target"|PE headers: not a program or DLL
 truncated|head -c 300 "$dll" >"$target"|PE headers: truncated
-cut in its sections|head -c $((size / 2)) "$dll" >"$target"|export table: damaged
+cut in its sections|head -c $((size / 2)) "$dll" >"$target"|file: truncated ($((size / 2)) of the $end bytes
+cut near its end|head -c $((end * 9 / 10)) "$dll" >"$target"|file: truncated ($((end * 9 / 10)) of the $end bytes
+cut a byte short|head -c $((end - 1)) "$dll" >"$target"|file: truncated ($((end - 1)) of the $end bytes
+FIFO|mkfifo "$target"|file: not a regular file
+dev-zero|ln -s /dev/zero "$target"|file: not a regular file
+dev-null|ln -s /dev/null "$target"|file: not a regular file
 program, not DLL|make_pe "$target" "$own" exe|PE headers: $own_name (PE32.*), not a DLL
 other machine's|make_pe "$target" "$other" dll|PE headers: an $other_name (PE32.*) DLL; this tervik.exe is $own_name
 EOF_TABLE
