@@ -83,6 +83,17 @@ done >"$work/tries"
 $TERVIK upper -o >(cat >"$work/substituted") "$ansi"
 wait $!
 expect_same "upper -o >(...)" "$work/substituted" "$upper"
+# ./tervik hands the shell's descriptors over as they are, its own
+# standard input included.
+if [ "$own" = 14c ]; then
+    wrapper=$(cd "$FIXTURES/../../.." && pwd)/tervik
+    "$wrapper" upper /dev/fd/3 3<"$ansi" >"$work/fd3" </dev/null
+    expect_same "./tervik upper /dev/fd/3" "$work/fd3" "$upper"
+    "$wrapper" sort <(cat "$in") >"$work/substituted"
+    expect_same "./tervik sort <(...)" "$work/substituted" "$sorted"
+    "$wrapper" upper <"$ansi" >"$work/piped"
+    expect_same "./tervik upper reads its standard input" "$work/piped" "$upper"
+fi
 expect_status "a descriptor that is not open" 1 $TERVIK upper -i /dev/fd/9
 grep -q "cannot read '/dev/fd/9': no such open descriptor" "$work/err" && pass "is named as such" || fail "/dev/fd/9: $(outputs)"
 

@@ -43,6 +43,13 @@ grep -q '^  FAIL  version resource' "$work/out" && pass "check names the failing
 expect_status "--version" 0 $TERVIK --version
 printf 'tervik %s\r\n' "$version" >"$work/want"
 expect_same "--version is the DLL's version resource" "$work/out" "$work/want"
+# ./tervik runs the 32-bit tool; through a link (one on PATH, say) too.
+if [ "$own" = 14c ]; then
+    mkdir "$work/path"
+    ln -s "$(cd "$FIXTURES/../../.." && pwd)/tervik" "$work/path/tervik"
+    expect_status "./tervik through a link" 0 env PATH="$work/path:$PATH" tervik --version
+    expect_same "finds its own tree" "$work/out" "$work/want"
+fi
 
 # --- install ----------------------------------------------------------------------
 # The DLL follows the machine of the programs in DIR.  A copy of the tool and
