@@ -35,10 +35,7 @@ namespace sse2 {
 template <bool kStream>
 LANGFUNC_SSE2 inline void store16(void* at, __m128i v)
 {
-    if constexpr (kStream)
-        _mm_stream_si128(static_cast<__m128i*>(at), v);
-    else
-        _mm_storeu_si128(static_cast<__m128i*>(at), v);
+    kStream ? _mm_stream_si128(static_cast<__m128i*>(at), v) : _mm_storeu_si128(static_cast<__m128i*>(at), v);
 }
 
 // Orders the streamed stores before every later store, as ordinary stores
@@ -56,10 +53,7 @@ namespace avx2 {
 template <bool kStream>
 LANGFUNC_AVX2_INLINE void store32(void* at, __m256i v)
 {
-    if constexpr (kStream)
-        _mm256_stream_si256(static_cast<__m256i*>(at), v);
-    else
-        _mm256_storeu_si256(static_cast<__m256i*>(at), v);
+    kStream ? _mm256_stream_si256(static_cast<__m256i*>(at), v) : _mm256_storeu_si256(static_cast<__m256i*>(at), v);
 }
 
 }  // namespace avx2
@@ -70,10 +64,7 @@ namespace avx512 {
 template <bool kStream>
 LANGFUNC_AVX512_INLINE void store64(void* at, __m512i v)
 {
-    if constexpr (kStream)
-        _mm512_stream_si512(static_cast<__m512i*>(at), v);
-    else
-        _mm512_storeu_si512(at, v);
+    kStream ? _mm512_stream_si512(static_cast<__m512i*>(at), v) : _mm512_storeu_si512(at, v);
 }
 
 }  // namespace avx512

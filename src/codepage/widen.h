@@ -48,27 +48,30 @@ inline void widen_counted_on(const uint8_t* src, WCHAR* dst, int n)
     sse2::end_streaming();
 }
 
+// The two kernels that each path's file defines in the path's namespace.
+#define LANGFUNC_WIDEN_KERNELS                                 \
+    void widen_counted(const uint8_t* src, WCHAR* dst, int n); \
+    int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+
 namespace scalar {
-void widen_counted(const uint8_t* src, WCHAR* dst, int n);
-int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+LANGFUNC_WIDEN_KERNELS
 }  // namespace scalar
 
 namespace sse2 {
-void widen_counted(const uint8_t* src, WCHAR* dst, int n);
-int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+LANGFUNC_WIDEN_KERNELS
 // `n` units stored in the ordinary way, for the AVX2 path's short runs too.
 LANGFUNC_SSE2 void widen_ordinary(const uint8_t* src, WCHAR* dst, int n);
 }  // namespace sse2
 
 namespace avx2 {
-void widen_counted(const uint8_t* src, WCHAR* dst, int n);
-int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+LANGFUNC_WIDEN_KERNELS
 }  // namespace avx2
 
 namespace avx512 {
-void widen_counted(const uint8_t* src, WCHAR* dst, int n);
-int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+LANGFUNC_WIDEN_KERNELS
 }  // namespace avx512
+
+#undef LANGFUNC_WIDEN_KERNELS
 
 }  // namespace langfunc
 
