@@ -6,6 +6,12 @@
 #include "../base/lanes_avx512.h"
 #include "../base/streaming.h"
 
+// GCC 12's headers build the plain casts between vector widths from an
+// "undefined" vector, which its own uninitialized-use check then reports.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace langfunc::avx512 {
 namespace {
 
@@ -30,10 +36,56 @@ LANGFUNC_AVX512_INLINE __m512i map_block(const Quarters& t, __m512i v)
     return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), lower, upper);
 }
 
-// The first `n` bytes (at most 64), read and written through a mask: no
-// byte beyond them is touched.
+// Two blocks of `kSize` bytes (32, 16, 8 or 4), the first and the last of
+// the n bytes, in one vector: both are read before either is written, so
+// that in place the bytes they share are mapped once, from the source, and
+// one lookup maps both.
+template <int kSize>
+LANGFUNC_AVX512_INLINE void map_ends(const Quarters& t, const uint8_t* src, uint8_t* dst, unsigned n)
+{
+    const uint8_t* last = src + n - kSize;
+    uint8_t* last_dst = dst + n - kSize;
+    if constexpr (kSize == 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last));
+        const __m512i mapped = map_block(t, _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(last_dst), _mm512_extracti64x4_epi64(mapped, 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm512_castsi512_si256(mapped));
+    } else if constexpr (kSize == 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+        const __m512i mapped = map_block(t, _mm512_castsi256_si512(_mm256_set_m128i(b, a)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last_dst), _mm512_extracti32x4_epi32(mapped, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm512_castsi512_si128(mapped));
+    } else if constexpr (kSize == 8) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(last));
+        const __m128i mapped = _mm512_castsi512_si128(map_block(t, _mm512_castsi128_si512(_mm_unpacklo_epi64(a, b))));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(last_dst), _mm_unpackhi_epi64(mapped, mapped));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), mapped);
+    } else {
+        uint32_t a, b;
+        __builtin_memcpy(&a, src, 4);
+        __builtin_memcpy(&b, last, 4);
+        const __m128i pair = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+        const __m128i mapped = _mm512_castsi512_si128(map_block(t, _mm512_castsi128_si512(pair)));
+        a = static_cast<uint32_t>(_mm_cvtsi128_si32(mapped));
+        b = static_cast<uint32_t>(_mm_extract_epi32(mapped, 1));
+        __builtin_memcpy(last_dst, &b, 4);
+        __builtin_memcpy(dst, &a, 4);
+    }
+}
+
+// Up to 64 bytes.  From 4 on, two blocks that overlap: a masked load and
+// store of the same bytes measured half as fast on short calls, in place.
+// Fewer than 4 through a mask, which touches no byte beyond them.
 LANGFUNC_AVX512_INLINE void map_part(const Quarters& t, const uint8_t* src, uint8_t* dst, unsigned n)
 {
+    if (n == 64) return _mm512_storeu_si512(dst, map_block(t, _mm512_loadu_si512(src)));
+    if (n >= 32) return map_ends<32>(t, src, dst, n);
+    if (n >= 16) return map_ends<16>(t, src, dst, n);
+    if (n >= 8) return map_ends<8>(t, src, dst, n);
+    if (n >= 4) return map_ends<4>(t, src, dst, n);
     const __mmask64 lanes = byte_lanes_below(n);
     _mm512_mask_storeu_epi8(dst, lanes, map_block(t, _mm512_maskz_loadu_epi8(lanes, src)));
 }
@@ -107,7 +159,7 @@ LANGFUNC_AVX512 size_t map_string(const ByteTable& table, const uint8_t* src, ui
         const __mmask64 zeros = _mm512_testn_epi8_mask(v, v);
         if (!_kortestz_mask64_u8(zeros, zeros)) {
             const unsigned n = first_lane(zeros);
-            _mm512_mask_storeu_epi8(dst, byte_lanes_below(n), map_block(t, v));
+            map_part(t, src, dst, n);
             return n;
         }
     }

@@ -10,6 +10,8 @@
 #include <stdint.h>
 
 #include "../base/byte_table.h"
+#include "../base/instruction_set.h"
+#include "byte_map_avx2.h"
 
 namespace langfunc::avx512 {
 
@@ -21,11 +23,18 @@ void map_buffer(const ByteTable& table, const uint8_t* src, uint8_t* dst, size_t
 // the zero's page.
 size_t map_string(const ByteTable& table, const uint8_t* src, uint8_t* dst);
 
-// The two for the table of a byte-map rule (see byte_map.h).
+// The two for the table of a byte-map rule (byte_rule.h).  A buffer of
+// fewer than 32 bytes takes the AVX2 blocks of 16, 8 or 4, by the rule's
+// arithmetic, inlined here: they measured faster than one lookup in the
+// whole table, which the table's four registers must first be loaded for.
 template <class Rule>
-void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
+LANGFUNC_AVX512 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
-    map_buffer(Rule::table(), src, dst, n);
+    if (n >= 32) return map_buffer(Rule::table(), src, dst, n);
+    if (n >= 16) return avx2::map_ends<Rule, 16>(src, dst, n);
+    if (n >= 8) return avx2::map_ends<Rule, 8>(src, dst, n);
+    if (n >= 4) return avx2::map_ends<Rule, 4>(src, dst, n);
+    return scalar::map_buffer<Rule>(src, dst, n);
 }
 
 template <class Rule>
