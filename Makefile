@@ -78,13 +78,15 @@ demo: deps
 bench: deps
 	@$(call configure,$(WIN),$(WIN_OPTIONS))
 	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
-	@cmake --build $(WIN) --target tervik_bench -j $(JOBS)
-	@cmake --build $(WIN64) --target tervik_bench -j $(JOBS)
+	@cmake --build $(WIN) --target tervik_bench tervik_paths_bench -j $(JOBS)
+	@cmake --build $(WIN64) --target tervik_bench tervik_paths_bench -j $(JOBS)
 	@for tree in $(WIN) $(WIN64); do \
 	    echo "== $$tree: tervik.dll against the Wine functions of its bitness"; \
 	    LC_ALL=ru_RU.UTF-8 $$tree/wine-run $$tree/bin/tervik_bench.exe --csv $$tree/bench.csv $(BENCH_ARGS) || exit 1; \
 	    gnuplot -e "csv='$$tree/bench.csv'; out='$$tree/bench.svg'" bench/chart.gp && \
 	        echo "rows: $$tree/bench.csv, chart: $$tree/bench.svg" || exit 1; \
+	    echo "== $$tree: the DLL's sources on each instruction set this CPU has"; \
+	    $$tree/wine-run $$tree/bin/tervik_paths_bench.exe || exit 1; \
 	done
 	@$(call configure,$(NATIVE_BENCH),-DTERVIK_TESTS=OFF -DTERVIK_PATHS_BENCH=ON)
 	@cmake --build $(NATIVE_BENCH) --target tervik_paths_bench -j $(JOBS)

@@ -1,9 +1,10 @@
 // tervik_paths_bench: the library's exports on each instruction set this CPU
-// has, scalar, SSE2, AVX2 and AVX-512, on the benchmark's texts.  It runs in the
-// native build (x86-64, no sanitizer), the one build that can force a path;
-// tervik.dll under Wine always runs the best one, so this is where the
-// paths are set side by side.  Throughput is the best of 7 measurements of
-// at least 20 ms.
+// has, scalar, SSE2, AVX2 and AVX-512, on the benchmark's texts.  tervik.dll
+// under Wine always runs the best one, so this is where the paths are set
+// side by side: in the native build (x86-64, no sanitizer), and in both
+// Windows trees on the DLL's sources linked statically with the tests'
+// switch of the set, run under Wine.  Throughput is the best of 7
+// measurements of at least 20 ms.
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "instruction_set_testing.h"
+#ifndef _WIN32
 #include "conversions.h"
+#endif
 #include "langfunc.h"
 #include "sort_keys.h"
 #include "text.h"
@@ -100,6 +103,20 @@ int main()
          [&] { MultiByteToWideChar(kCodePage, 0, lithuanian.data(), size, wide_target.data(), size); }},
         {"WideCharToMultiByte 16 MiB 8% non-ASCII", "Mchar/s", size / 1e6,
          [&] { WideCharToMultiByte(kCodePage, 0, wide.data(), size, &bytes_target[0], size, nullptr, nullptr); }},
+        {"MultiByteToWideChar 8-64 chars", "Mcall/s", calls,
+         [&] {
+             for (size_t i = 0; i < short_lt.offset.size(); ++i)
+                 MultiByteToWideChar(kCodePage, 0, short_lt.arena.data() + short_lt.offset[i],
+                                     static_cast<int>(short_lt.length[i]), wide_target.data() + short_lt.offset[i],
+                                     static_cast<int>(short_lt.length[i]));
+         }},
+        {"WideCharToMultiByte 8-64 chars", "Mcall/s", calls,
+         [&] {
+             for (size_t i = 0; i < short_lt.offset.size(); ++i)
+                 WideCharToMultiByte(kCodePage, 0, short_wide.data() + short_lt.offset[i],
+                                     static_cast<int>(short_lt.length[i]), &bytes_target[short_lt.offset[i]],
+                                     static_cast<int>(short_lt.length[i]), nullptr, nullptr);
+         }},
         {"MultiByteToWideChar 8-64 chars, -1", "Mcall/s", calls,
          [&] {
              for (size_t i = 0; i < short_lt.offset.size(); ++i)
@@ -119,7 +136,12 @@ int main()
         InstructionSet set;
         const char* name;
     } sets[] = {{InstructionSet::Scalar, "scalar"}, {InstructionSet::Sse2, "sse2"}, {InstructionSet::Avx2, "avx2"}, {InstructionSet::Avx512, "avx512"}};
-    std::printf("native library (x86-64), each instruction set this CPU has; best of 7 measurements\n\n");
+#ifdef _WIN32
+    const char* build = sizeof(void*) == 4 ? "the DLL's sources, 32-bit, under Wine" : "the DLL's sources, x64, under Wine";
+#else
+    const char* build = "native library (x86-64)";
+#endif
+    std::printf("%s, each instruction set this CPU has; best of 7 measurements\n\n", build);
     std::printf("| %-40s | %-7s |", "workload", "unit");
     for (const auto& s : sets) std::printf(" %9s |", s.name);
     std::printf("\n|%s|---------|", std::string(42, '-').c_str());
@@ -139,6 +161,8 @@ int main()
         std::printf("\n");
     }
     report_sort_keys();
-    report_conversions();
+#ifndef _WIN32
+    report_conversions();  // against iconv(3), which Windows lacks
+#endif
     return 0;
 }
