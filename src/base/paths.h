@@ -54,6 +54,10 @@ struct Paths {
     // where the entry's first steps stopped.
     int (*compare_bounded)(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2);
     int (*compare_terminated)(DWORD flags, const uint8_t* a, const uint8_t* b);
+
+    // True for a set with the byte permutes of AVX-512 VBMI, with which the
+    // native library's sort key looks up the weights of a block.
+    bool byte_permutes;
 };
 
 // The kernels of `set` (module/paths.cpp).

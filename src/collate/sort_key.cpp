@@ -6,9 +6,10 @@
 
 #include <string.h>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "../base/instruction_set.h"
+#include "../base/paths.h"
 #include "../base/vector.h"
 #include "sort_weight_table.h"
 
@@ -94,10 +95,11 @@ size_t word_sort_key(const ByteTable& weight, const Byte* text, size_t n, Writer
 
 // Short texts, most of the words a key is made for, in one go: one block
 // of 16 bytes tells the length and whether a sign is skipped, the weights
-// of all 16 are looked up without a branch, and the key is stored as whole
-// blocks: the weights up to the end and zeros after them, at the key's
-// start and again where its second part starts (without skipped bytes the
-// second part is the first).
+// of all 16 are looked up without a branch (by byte permutes where the set
+// has them, else one by one), and the key is stored as whole blocks: the
+// weights up to the end and zeros after them, at the key's start and again
+// where its second part starts (without skipped bytes the second part is
+// the first).
 constexpr size_t kBlock = 16;
 
 // Room for both stores of the longest short key.
@@ -114,6 +116,22 @@ LANGFUNC_READS_WHOLE_BLOCKS inline __m128i block_weights(const ByteTable& weight
         high |= uint64_t{weight[text[8 + i]]} << (8 * i);
     }
     return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+
+// The same by the byte permutes of AVX-512 VBMI: a lookup in each half of
+// the table, and the top bit of each byte to choose between the two.
+LANGFUNC_AVX512 __m128i permuted_weights(const ByteTable& weight, __m128i block)
+{
+    const __m512i index = _mm512_castsi128_si512(block);
+    const __m512i low = _mm512_permutex2var_epi8(_mm512_loadu_si512(weight.entry), index,
+                                                 _mm512_loadu_si512(weight.entry + 64));
+    const __m512i high = _mm512_permutex2var_epi8(_mm512_loadu_si512(weight.entry + 128), index,
+                                                  _mm512_loadu_si512(weight.entry + 192));
+    // The low lanes by the vector extension: the intrinsic that casts down
+    // reads an unset source, which the sanitizer build warns of.
+    typedef long long Lanes __attribute__((vector_size(64)));
+    const Lanes weights = reinterpret_cast<Lanes>(_mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, high));
+    return _mm_set_epi64x(weights[1], weights[0]);
 }
 
 // The size of the key of a short text without skipped bytes, stored in
@@ -137,7 +155,9 @@ LANGFUNC_READS_WHOLE_BLOCKS size_t short_key(const ByteTable& weight, bool word_
     }
     const __m128i place = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m128i within = _mm_cmplt_epi8(place, _mm_set1_epi8(static_cast<char>(n)));
-    const __m128i part = _mm_and_si128(block_weights(weight, text), within);
+    const __m128i weights =
+        ActivePaths().byte_permutes ? permuted_weights(weight, block) : block_weights(weight, text);
+    const __m128i part = _mm_and_si128(weights, within);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(key), part);
     if (!word_sort) return n + 1;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(key + n + 1), part);

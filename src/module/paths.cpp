@@ -33,6 +33,7 @@ constexpr Paths kScalarPaths = {
     .narrow_searched = scalar::narrow_searched,
     .compare_bounded = scalar::compare_bounded,
     .compare_terminated = scalar::compare_terminated,
+    .byte_permutes = false,
 };
 
 constexpr Paths kSse2Paths = {
@@ -50,6 +51,7 @@ constexpr Paths kSse2Paths = {
     .narrow_searched = sse2::narrow_searched,
     .compare_bounded = sse2::compare_bounded,
     .compare_terminated = sse2::compare_terminated,
+    .byte_permutes = false,
 };
 
 constexpr Paths kAvx2Paths = {
@@ -67,6 +69,7 @@ constexpr Paths kAvx2Paths = {
     .narrow_searched = sse2::narrow_searched,
     .compare_bounded = sse2::compare_bounded,
     .compare_terminated = sse2::compare_terminated,
+    .byte_permutes = false,
 };
 
 constexpr Paths kAvx512Paths = {
@@ -84,6 +87,7 @@ constexpr Paths kAvx512Paths = {
     .narrow_searched = sse2::narrow_searched,
     .compare_bounded = sse2::compare_bounded,
     .compare_terminated = sse2::compare_terminated,
+    .byte_permutes = true,
 };
 // clang-format on
 

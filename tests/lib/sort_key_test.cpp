@@ -2,6 +2,8 @@
 // the order of two keys as bytes is the comparison's order, for every pair
 // of short texts over the bytes that make word sort subtle, and for many
 // pairs of longer random ones; and a cut key is the beginning of the whole.
+// The key's orders are checked on every instruction set the CPU has (the
+// sets differ in how a short key looks its weights up).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "instruction_set_testing.h"
 #include "tervik.h"
 
 namespace {
+
+using langfunc::InstructionSet;
+
+// Runs `check` on each instruction set the CPU has, the best one last.
+template <typename Check>
+void on_every_set(Check check)
+{
+    const InstructionSet best = langfunc::SupportedInstructionSet();
+    for (auto set = InstructionSet::Scalar; set <= best; set = static_cast<InstructionSet>(int(set) + 1)) {
+        SCOPED_TRACE("instruction set " + std::to_string(int(set)));
+        langfunc::testing::use_instruction_set(set);
+        check();
+    }
+}
 
 using Key = std::basic_string<unsigned char>;
 
@@ -64,7 +81,9 @@ TEST(SortKey, OrdersEveryPairOfShortTextsAsTheComparison)
         for (size_t i = begin; i < end; ++i)
             for (char c : alphabet) texts.push_back(texts[i] + c);
     ASSERT_EQ(texts.size(), 1u + 7 + 49 + 343 + 2401);
-    for (unsigned long flags : kFlagSets) expect_key_order(flags, texts);
+    on_every_set([&] {
+        for (unsigned long flags : kFlagSets) expect_key_order(flags, texts);
+    });
 }
 
 // Texts of up to 40 bytes, most of them near others: hyphens and
@@ -98,8 +117,10 @@ std::vector<std::string> random_texts(size_t count, unsigned seed)
 // 4 flag sets, each over every pair of 3200 texts: 20.5 million pairs.
 TEST(SortKey, OrdersRandomPairsOfLongerTextsAsTheComparison)
 {
-    unsigned seed = 22;
-    for (unsigned long flags : kFlagSets) expect_key_order(flags, random_texts(3200, seed++));
+    on_every_set([] {
+        unsigned seed = 22;
+        for (unsigned long flags : kFlagSets) expect_key_order(flags, random_texts(3200, seed++));
+    });
 }
 
 TEST(SortKey, CutKeysAreTheBeginningOfTheWholeKey)
