@@ -1,8 +1,9 @@
 // Sort keys over the words of the sort workload (200,000 random words of 3
 // to 12 bytes), for each flag set, as bytes of text (terminators not
 // counted) and keys per second; and over the same words with a hyphen-minus
-// or an apostrophe in every fourth, which takes the key's second pass.  The
-// key has one path; it runs once, on the best set.
+// or an apostrophe in every fourth, which takes the key's second pass.  A
+// column for each set the CPU has: keys of short texts look their weights
+// up by byte permutes on AVX-512, one by one below it.
 #include "sort_keys.h"
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../../src/collate/sort_key.h"
+#include "instruction_set_testing.h"
 #include "langfunc.h"
 #include "text.h"
 
@@ -34,6 +36,17 @@ double best_pass(const std::vector<const char*>& words, DWORD flags, std::vector
     return best;
 }
 
+using langfunc::InstructionSet;
+
+constexpr const char* kSetNames[] = {"scalar", "sse2", "avx2", "avx512"};
+
+template <typename Each>
+void for_each_set(Each each)
+{
+    const InstructionSet best = langfunc::SupportedInstructionSet();
+    for (auto set = InstructionSet::Scalar; set <= best; set = static_cast<InstructionSet>(int(set) + 1)) each(set);
+}
+
 void report(const char* name, const bench::Words& words)
 {
     size_t text_bytes = 0;
@@ -47,9 +60,12 @@ void report(const char* name, const bench::Words& words)
                  {SORT_STRINGSORT, "string sort"},
                  {NORM_IGNORECASE | SORT_STRINGSORT, "string sort, ignore case"}};
     for (const auto& kind : kinds) {
-        const double seconds = best_pass(words.word, kind.flags, keys);
-        std::printf("| %-26s | %-24s | %10.0f | %8.1f |\n", name, kind.name, text_bytes / seconds / 1e6,
-                    words.word.size() / seconds / 1e6);
+        std::printf("| %-26s | %-24s |", name, kind.name);
+        for_each_set([&](InstructionSet set) {
+            langfunc::testing::use_instruction_set(set);
+            std::printf(" %8.0f |", text_bytes / best_pass(words.word, kind.flags, keys) / 1e6);
+        });
+        std::printf("\n");
     }
 }
 
@@ -59,9 +75,12 @@ void report_sort_keys()
 {
     bench::Words words;
     bench::make_words(words, 200000, 6);
-    std::printf("\nsort keys (SortKey), text without terminators, best of 7 passes\n\n");
-    std::printf("| %-26s | %-24s | %10s | %8s |\n", "words", "flags", "MB/s text", "Mkeys/s");
-    std::printf("|----------------------------|--------------------------|-----------:|---------:|\n");
+    std::printf("\nsort keys (SortKey), MB/s of text without terminators, best of 7 passes\n\n");
+    std::printf("| %-26s | %-24s |", "words", "flags");
+    for_each_set([](InstructionSet set) { std::printf(" %8s |", kSetNames[int(set)]); });
+    std::printf("\n|----------------------------|--------------------------|");
+    for_each_set([](InstructionSet) { std::printf("---------:|"); });
+    std::printf("\n");
     report("sort workload, 200k words", words);
     // Every fourth word with a sign in its middle, the rest as they were.
     bench::Words signed_words;
@@ -73,4 +92,5 @@ void report_sort_keys()
     for (size_t at = 0; at < signed_words.arena.size(); at += std::strlen(&signed_words.arena[at]) + 1)
         signed_words.word.push_back(&signed_words.arena[at]);
     report("the same, 1 in 4 signed", signed_words);
+    langfunc::testing::use_instruction_set(langfunc::SupportedInstructionSet());
 }
