@@ -2,6 +2,7 @@
 #   make          build and leave the release files in dist/
 #   make linux    the native library libtervik (.so.1 and .a) in build/linux
 #   make install  libtervik, tervik.h, its pkg-config and CMake files into PREFIX (/usr/local)
+#   make python   the Python module over libtervik, installed into the venv build/venv
 #   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
 #   make bench    the benchmark against the system functions (under Wine), 32-bit then x64
@@ -16,6 +17,8 @@ WIN         := build/win
 WIN64       := build/win64
 NATIVE      := build/native
 LINUX       := build/linux
+STAGE       := build/linux-stage
+VENV        := build/venv
 PREFIX      ?= /usr/local
 NATIVE_BENCH := build/native-bench
 FUZZ        := build/fuzz
@@ -27,7 +30,7 @@ configure = cmake -S . -B $(1) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release $
 WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
-.PHONY: all deps build native linux install dist test lint demo bench fuzz fuzz-build soak reproducible clean
+.PHONY: all deps build native linux install python dist test lint demo bench fuzz fuzz-build soak reproducible clean
 
 all: dist
 
@@ -54,12 +57,22 @@ linux: deps
 install: linux
 	@cmake --install $(LINUX) --prefix $(PREFIX)
 
+# The Python module, built as a user builds it (pip, no build isolation, no
+# index) over libtervik installed into a stage, and installed into a venv of
+# Debian's Python that sees the system's packages (pytest among them).
+python: linux
+	@cmake --install $(LINUX) --prefix $(abspath $(STAGE)) >/dev/null
+	@[ -x $(VENV)/bin/python ] || /usr/bin/python3 -m venv --system-site-packages $(VENV)
+	@rm -rf build/python && cp -r python build/python  # pip builds in the tree it is given
+	@TERVIK_PREFIX=$(abspath $(STAGE)) $(VENV)/bin/python -m pip install -q --no-build-isolation --no-index \
+	    --force-reinstall --no-deps ./build/python
+
 dist: build linux
 	@scripts/make-dist.sh $(WIN) $(WIN64) dist
 	@scripts/make-dist-linux.sh $(LINUX) dist
 
-test: build linux native lint
-	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ)
+test: build linux python native lint
+	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ) $(LINUX) $(VENV)
 
 lint: deps
 	@scripts/lint.sh

@@ -5,7 +5,10 @@
 # 64-bit Wine, GoogleTest's sources, clang with libFuzzer, lld-link (a
 # Microsoft-style linker for the tervik.lib test), zip, gnuplot for the
 # benchmark's chart, time for the peak memory of the long sort, Python for
-# the reference order of the sort's tests, and the two checkers of scripts/lint.sh (clang-format, and the script checker).
+# the reference order of the sort's tests, the two checkers of
+# scripts/lint.sh (clang-format, and the script checker), and for the Python
+# module: Python's headers, setuptools, wheel, pip, venv and pytest, and
+# pkg-config.
 # Uses apt-get as root, through sudo otherwise, and names the packages
 # when neither is possible.
 set -euo pipefail
@@ -42,6 +45,13 @@ need time                       test -x /usr/bin/time
 need python3                    test -x /usr/bin/python3
 need clang-format               command -v clang-format
 need shellcheck                 command -v shellcheck
+need python3-dev                test -f /usr/include/python3*/Python.h
+need python3-setuptools         /usr/bin/python3 -c 'import setuptools'
+need python3-wheel              /usr/bin/python3 -c 'import wheel'
+need python3-pip                /usr/bin/python3 -m pip --version
+need python3-venv               installed python3-venv
+need python3-pytest             /usr/bin/python3 -c 'import pytest'
+need pkg-config                 command -v pkg-config
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Runs every test: both Windows builds (32-bit and x64) under Wine, then the
 # native build under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the fuzz targets briefly.  Each TEST of a gtest executable is a ctest test
-# of its own (cmake/test-discovery.cmake), so `ctest -j` spreads them.
-#   scripts/run-tests.sh WIN_TREE WIN64_TREE NATIVE_TREE [FUZZ_TREE]
+# the fuzz targets briefly, then the Python module (pytest in the venv).
+# Each TEST of a gtest executable is a ctest test of its own
+# (cmake/test-discovery.cmake), so `ctest -j` spreads them.
+#   scripts/run-tests.sh WIN_TREE WIN64_TREE NATIVE_TREE [FUZZ_TREE [LINUX_TREE VENV]]
 # Every test runs once and its first result counts: a test that fails once
 # is a fault to find, not noise to run again.  A tree whose tests failed
 # keeps ctest's log of that run as Testing/failed-<time>.log; the last lines
 # name the failed tests and the log, and the closing line is
-# "N passed, N failed" over all four parts.
+# "N passed, N failed" over all five parts.
 set -uo pipefail
-win=$1 win64=$2 native=$3
+win=$1 win64=$2 native=$3 linux=${5:-build/linux} venv=${6:-build/venv}
 jobs=${JOBS:-$(nproc)}
 
 # One wine server for the whole run (both trees share one prefix): each Wine
@@ -46,6 +47,9 @@ echo "== native build with sanitizers"
 run_part "$native" native || status=1
 echo "== fuzz targets, a few seconds each"
 "$(dirname "$0")/run-fuzz.sh" "${4:-build/fuzz}" "${TERVIK_FUZZ_SECONDS:-8}" | tee "$logs/fuzz" || status=1
+echo "== the Python module"
+TERVIK_TOOL="$PWD/tervik" \
+    "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python 2>&1 | tee "$logs/python" || status=1
 
 # The counts of each tree from ctest's summary ("100% tests passed, 0 tests
 # failed out of 105"), which counts a skipped test (an instruction set this
@@ -71,6 +75,14 @@ for tree_part in "$win:win" "$win64:win64" "$native:native"; do
 done
 passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))
 failed=$((failed + $(grep -c 'FINDING' "$logs/fuzz")))
+# pytest's last line: "40 passed in 9.1s", "1 failed, 39 passed in 9.3s".
+pytest_count() { tail -n 1 "$logs/python" | grep -o "[0-9]* $1" | cut -d' ' -f1 || echo 0; }
+if tail -n 1 "$logs/python" | grep -q ' in [0-9.]*s'; then
+    passed=$((passed + $(pytest_count passed))) failed=$((failed + $(pytest_count failed) + $(pytest_count error)))
+else
+    echo "pytest: no summary (see its output above)"
+    failed=$((failed + 1))
+fi
 [ "$skipped" -eq 0 ] || echo "$skipped skipped: instruction sets this CPU lacks"
 [ "$failed" -eq 0 ] || status=1
 echo "$passed passed, $failed failed"

@@ -1,0 +1,192 @@
+"""The tervik module against the module's own answers: the comparison's
+cases, sort keys against compare, the str conversion a host makes, and the
+byte maps against the DLL itself through the host tool when it is built."""
+
+import itertools
+import os
+import pathlib
+import subprocess
+from functools import cmp_to_key, partial
+
+import pytest
+
+import tervik
+
+TOOL = os.environ.get("TERVIK_TOOL")
+FLAG_SETS = [{}, {"ignore_case": True}, {"string_sort": True}, {"ignore_case": True, "string_sort": True}]
+
+
+@pytest.mark.parametrize("a, b, flags, expected", [
+    (b"a", b"A", {}, -1),
+    (b"a", b"A", {"ignore_case": True}, 0),
+    (b"Ab", b"aC", {}, 1),
+    (b"Ab", b"aC", {"ignore_case": True}, -1),
+    (b"Z", b"\xe0", {}, -1),
+    (b"\xb8", b"\xa8", {"ignore_case": True}, 0),
+    (b"abc", b"abcd", {}, -1),
+    (b"co-op", b"coop", {}, -1),
+    (b"coop", b"co-op", {}, 1),
+    (b"a-c", b"ab", {}, 1),
+    (b"a-c", b"ab", {"string_sort": True}, -1),
+    (b"co-op", b"coo", {}, 1),                # counts -1: the zero byte meets p
+    (b"a--b", b"a-b", {}, 0),
+    (b"a--b", b"a-b", {"string_sort": True}, -1),
+    (b"it's", b"its", {}, -1),
+    (b"-", b"", {}, 1),
+    (b"co\xadop", b"co-op", {}, -1),
+    (b"co\xadop", b"co-op", {"string_sort": True}, 1),
+    (b"ab\0cd", b"ab\0xy", {}, 0),           # a text ends at its first zero byte
+    ("ą", b"\xe0", {}, 0),                    # str through code page 1257
+    ("\u0410", b"?", {}, 0),                  # a character without a byte is '?'
+    (bytearray(b"a"), memoryview(b"b"), {}, -1),
+])
+def test_compare_cases(a, b, flags, expected):
+    assert tervik.compare(a, b, **flags) == expected
+    assert tervik.compare(b, a, **flags) == -expected
+
+
+def small_texts(alphabet, longest):
+    return [bytes(t) for n in range(longest + 1) for t in itertools.product(alphabet, repeat=n)]
+
+
+@pytest.mark.parametrize("flags", FLAG_SETS)
+def test_sort_keys_order_as_compare_does(flags):
+    # Every text of up to three bytes over letters, case partners and the
+    # signs that word sort skips; the soft hyphen is not skipped.
+    texts = small_texts(b"aAb'-\xad", 3)
+    keys = [tervik.sort_key(t, **flags) for t in texts]
+    for (a, ka), (b, kb) in itertools.product(zip(texts, keys), repeat=2):
+        assert (ka > kb) - (ka < kb) == tervik.compare(a, b, **flags), (a, b)
+
+
+def test_sorted_by_key_is_sorted_by_compare():
+    words = ["co-op", "coop", "Coop", "coo", "it's", "its", "a", "aa", "-aA", "Ąžuolas", "ąžuolas", "azuolas", "", "-"]
+    for flags in FLAG_SETS:
+        by_key = sorted(words, key=partial(tervik.sort_key, **flags))
+        assert by_key == sorted(words, key=cmp_to_key(partial(tervik.compare, **flags)))
+    # The three lines that order three ways when compared with counts.
+    for arrangement in itertools.permutations(["a", "aa", "-aA"]):
+        assert sorted(arrangement, key=tervik.sort_key) == ["a", "aa", "-aA"]
+
+
+def test_str_is_taken_as_its_code_page_1257_bytes():
+    for text in ["Ąžuolas", "co-op", "\u0410\u0411", "\U0001F600x", "a\0b", "é" * 300]:
+        host = tervik.encode(text)
+        assert tervik.sort_key(text) == tervik.sort_key(host)
+        assert tervik.compare(text, host) == 0
+        assert tervik.to_oem(text) == tervik.to_oem(host)
+
+
+def test_case_maps():
+    assert tervik.upper(b"\xe0\xe1 abc\0z") == b"\xc0\xc1 ABC\0Z"   # every byte, zero bytes included
+    assert tervik.lower(b"\xc0\xc1 ABC") == b"\xe0\xe1 abc"
+    assert tervik.upper("ąžuolas") == "ĄŽUOLAS"
+    assert tervik.upper("\u0430x") == "?X"                           # no byte in 1257: '?'
+    assert isinstance(tervik.upper(bytearray(b"a")), bytes)
+    # A one-byte result is a new object: the interpreter's shared b"b" stays.
+    assert tervik.upper(b"b") == b"B" and tervik.to_oem(b"\xe0") != b"\xe0" and b"b" == bytes([0x62])
+    assert bytes([0xE0]) == b"\xe0"
+    everything = bytes(range(256))
+    assert len(tervik.upper(everything)) == 256 and len(tervik.lower(everything)) == 256
+
+
+def test_letter_classes():
+    for c in range(256):
+        alpha, upper, lower = tervik.is_alpha(c), tervik.is_upper(c), tervik.is_lower(c)
+        assert not (upper and lower)
+        assert alpha or not (upper or lower)
+        assert tervik.is_alpha(bytes([c])) == alpha
+    assert tervik.is_upper("Ą") and tervik.is_lower("ą") and not tervik.is_alpha("-")
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda: tervik.is_alpha(256), ValueError),
+    (lambda: tervik.is_alpha(-1), ValueError),
+    (lambda: tervik.is_alpha(b"ab"), ValueError),
+    (lambda: tervik.is_alpha(b""), ValueError),
+    (lambda: tervik.is_alpha(None), TypeError),
+    (lambda: tervik.compare("a", 1), TypeError),
+    (lambda: tervik.sort_key(["a"]), TypeError),
+    (lambda: tervik.sort_key("a", flags=1), TypeError),
+    (lambda: tervik.from_oem("a"), TypeError),
+    (lambda: tervik.encode(b"a"), TypeError),
+    (lambda: tervik.encode("a", b"**"), ValueError),
+    (lambda: tervik.encode("a", "*"), TypeError),
+    (lambda: tervik.decode("a"), TypeError),
+    (lambda: tervik.locale_info(0x9999), ValueError),
+    (lambda: tervik.locale_info(-1), ValueError),
+    (lambda: tervik.locale_info(1 << 40), ValueError),
+    (lambda: tervik.locale_info("LOCALE_SNAME"), TypeError),
+])
+def test_errors_name_the_reason(call, error):
+    with pytest.raises(error) as raised:
+        call()
+    assert str(raised.value)
+
+
+def test_decode_and_encode_are_the_module_code_page():
+    everything = bytes(range(256))
+    text = tervik.decode(everything)
+    assert tervik.encode(text) == everything
+    # Python's cp1257 codec agrees where Windows-1257 defines the byte; the
+    # module completes the rest: the ten undefined controls to themselves,
+    # 0xA1 and 0xA5 to private-use characters.
+    completed = {0xA1: "\uf8fc", 0xA5: "\uf8fd"}
+    completed.update({b: chr(b) for b in (0x81, 0x83, 0x88, 0x8A, 0x8C, 0x90, 0x98, 0x9A, 0x9C, 0x9F)})
+    for b in range(256):
+        assert text[b] == (completed[b] if b in completed else bytes([b]).decode("cp1257")), hex(b)
+    # A str comes back in its canonical form, whatever its widest character.
+    assert tervik.decode(b"abc") == "abc" and tervik.decode(b"\xc4") == "Ä" and hash(tervik.decode(b"\xc4")) == hash("Ä")
+
+
+@pytest.mark.parametrize("text, default, expected", [
+    ("a\u0410b", None, b"a?b"),
+    ("a\u0410b", b"*", b"a*b"),
+    ("\u0410", b"\0", b"\0"),                # any byte stands in, zero included
+    ("\U0001F600", None, b"??"),             # a surrogate pair: two units
+    ("\ud800", None, b"?"),                  # a lone surrogate is a unit too
+    ("a\0b", None, b"a\0b"),                 # counted: a zero is converted
+    ("", None, b""),
+    ("é" * 3000 + "\U0001F600" + "ą" * 3000, b"#", b"\xe9" * 3000 + b"##" + b"\xe0" * 3000),
+])
+def test_encode_with_default(text, default, expected):
+    assert tervik.encode(text, default) == expected
+
+
+def test_strict_encode_names_the_first_character_without_a_byte():
+    assert tervik.encode("Ąžuolas?", strict=True) == b"\xc0\xfeuolas?"
+    for text, at in [("ab\u0410c\u0411", 2), ("é" * 2000 + "\U0001F600", 2000), ("?\u0410", 1)]:
+        with pytest.raises(UnicodeEncodeError) as raised:
+            tervik.encode(text, b"?", strict=True)
+        assert (raised.value.start, raised.value.end) == (at, at + 1)
+
+
+def test_locale_and_identity():
+    assert tervik.locale_info(0x1004) == "1257"      # LOCALE_IDEFAULTANSICODEPAGE
+    assert tervik.locale_info(0x000B) == "775"       # LOCALE_IDEFAULTCODEPAGE
+    assert tervik.locale_info(0x0004) == "lietuvių"  # LOCALE_SNATIVELANGNAME
+    assert (tervik.LANGID, tervik.ANSI_CHARSET, tervik.CODE_PAGE) == (0x0427, 186, 1257)
+
+
+def test_package_ships_stubs_and_needs_no_shared_library():
+    package = pathlib.Path(tervik.__file__).parent
+    assert (package / "py.typed").is_file() and (package / "__init__.pyi").is_file()
+    extension = tervik._tervik.__file__
+    assert "libtervik" not in subprocess.run(["ldd", extension], capture_output=True, text=True, check=True).stdout
+
+
+@pytest.mark.skipif(not TOOL, reason="TERVIK_TOOL names no host tool")
+def test_byte_maps_are_the_dlls():
+    # Every byte through tervik.exe under Wine, which calls tervik.dll.
+    everything = bytes(range(256))
+    utf8 = tervik.decode(everything).encode("utf-8")
+    for command, module_answer, stdin in [
+        ("upper", tervik.upper(everything), everything),
+        ("lower", tervik.lower(everything), everything),
+        ("to-oem", tervik.to_oem(everything), everything),
+        ("from-oem", tervik.from_oem(everything), everything),
+        ("decode", utf8, everything),
+        ("encode", everything, utf8),
+    ]:
+        dll_answer = subprocess.run([TOOL, command], input=stdin, capture_output=True, check=True).stdout
+        assert dll_answer == module_answer, command
