@@ -1,7 +1,7 @@
 # tervik: the language module and everything around it.
 #   make          build and leave the release files in dist/
 #   make linux    the native library libtervik (.so.1 and .a) in build/linux
-#   make install  libtervik, tervik.h, its pkg-config and CMake files into PREFIX (/usr/local)
+#   make install  libtervik, tervik.h, its pkg-config and CMake files and the SQLite extension into PREFIX (/usr/local)
 #   make python   the Python module over libtervik, installed into the venv build/venv
 #   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
@@ -52,7 +52,7 @@ native: deps
 # The release build of libtervik: no sanitizers, no tests.
 linux: deps
 	@$(call configure,$(LINUX),-DTERVIK_TESTS=OFF)
-	@cmake --build $(LINUX) --target tervik_shared tervik_static -j $(JOBS)
+	@cmake --build $(LINUX) --target tervik_shared tervik_static tervik_sqlite -j $(JOBS)
 
 install: linux
 	@cmake --install $(LINUX) --prefix $(PREFIX)

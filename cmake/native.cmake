@@ -15,6 +15,9 @@ target_compile_options(langfunc PRIVATE ${TERVIK_WARNINGS})
 
 add_subdirectory(pe)  # the PE reader, tested here on fixtures
 add_subdirectory(lib)  # libtervik
+if(NOT TERVIK_SANITIZE)
+  add_subdirectory(sqlite)  # the SQLite extension, loaded by programs built without sanitizers
+endif()
 
 if(TERVIK_TESTS)
   add_subdirectory(${TERVIK_GTEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

@@ -7,8 +7,8 @@
 # benchmark's chart, time for the peak memory of the long sort, Python for
 # the reference order of the sort's tests, the two checkers of
 # scripts/lint.sh (clang-format, and the script checker), and for the Python
-# module: Python's headers, setuptools, wheel, pip, venv and pytest, and
-# pkg-config.
+# module and the SQLite extension: Python's headers, setuptools, wheel, pip,
+# venv and pytest, SQLite's headers and its shell.
 # Uses apt-get as root, through sudo otherwise, and names the packages
 # when neither is possible.
 set -euo pipefail
@@ -51,7 +51,8 @@ need python3-wheel              /usr/bin/python3 -c 'import wheel'
 need python3-pip                /usr/bin/python3 -m pip --version
 need python3-venv               installed python3-venv
 need python3-pytest             /usr/bin/python3 -c 'import pytest'
-need pkg-config                 command -v pkg-config
+need libsqlite3-dev             test -f /usr/include/sqlite3ext.h
+need sqlite3                    command -v sqlite3
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

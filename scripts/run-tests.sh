@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs every test: both Windows builds (32-bit and x64) under Wine, then the
 # native build under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the fuzz targets briefly, then the Python module (pytest in the venv).
-# Each TEST of a gtest executable is a ctest test of its own
-# (cmake/test-discovery.cmake), so `ctest -j` spreads them.
+# the fuzz targets briefly, then the Python module and the SQLite extension
+# (pytest in the venv, over the release tree's extension).  Each TEST of a
+# gtest executable is a ctest test of its own (cmake/test-discovery.cmake),
+# so `ctest -j` spreads them.
 #   scripts/run-tests.sh WIN_TREE WIN64_TREE NATIVE_TREE [FUZZ_TREE [LINUX_TREE VENV]]
 # Every test runs once and its first result counts: a test that fails once
 # is a fault to find, not noise to run again.  A tree whose tests failed
@@ -47,9 +48,9 @@ echo "== native build with sanitizers"
 run_part "$native" native || status=1
 echo "== fuzz targets, a few seconds each"
 "$(dirname "$0")/run-fuzz.sh" "${4:-build/fuzz}" "${TERVIK_FUZZ_SECONDS:-8}" | tee "$logs/fuzz" || status=1
-echo "== the Python module"
-TERVIK_TOOL="$PWD/tervik" \
-    "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python 2>&1 | tee "$logs/python" || status=1
+echo "== the Python module and the SQLite extension"
+TERVIK_TOOL="$PWD/tervik" TERVIK_SQLITE_EXTENSION="$linux/sqlite/tervik_sqlite.so" \
+    "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python tests/sqlite 2>&1 | tee "$logs/python" || status=1
 
 # The counts of each tree from ctest's summary ("100% tests passed, 0 tests
 # failed out of 105"), which counts a skipped test (an instruction set this
