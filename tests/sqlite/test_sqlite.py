@@ -119,17 +119,21 @@ def million():
     return words, sorted(words, key=tervik.sort_key)
 
 
-def test_a_million_rows_by_the_collation_and_its_index(million, tmp_path):
+def test_a_million_rows_by_the_collation_and_by_indexes(million, tmp_path):
     words, expected = million
     db = connect(str(tmp_path / "words.db"))
     db.execute("CREATE TABLE t(x TEXT)")
     db.executemany("INSERT INTO t VALUES (?)", ((w,) for w in words))
     # Ties keep their input order in sorted(); rowid gives SQLite the same.
     assert [x for (x,) in db.execute("SELECT x FROM t ORDER BY x COLLATE TERVIK, rowid")] == expected
+    # An index with the collation, and an ordinary one on the key, as an
+    # engine that sorts bytes would hold it: each walked in its order.
     db.execute("CREATE INDEX by_host ON t(x COLLATE TERVIK)")
-    plan = " ".join(str(row) for row in db.execute("EXPLAIN QUERY PLAN SELECT x FROM t ORDER BY x COLLATE TERVIK"))
-    assert "by_host" in plan
-    assert [x for (x,) in db.execute("SELECT x FROM t ORDER BY x COLLATE TERVIK")] == expected
+    db.execute("CREATE INDEX by_key ON t(tervik_sortkey(x))")
+    for index, order in [("by_host", "x COLLATE TERVIK"), ("by_key", "tervik_sortkey(x)")]:
+        query = f"SELECT x FROM t ORDER BY {order}"
+        assert index in " ".join(str(row) for row in db.execute("EXPLAIN QUERY PLAN " + query))
+        assert [x for (x,) in db.execute(query)] == expected
     assert db.execute("PRAGMA integrity_check").fetchall() == [("ok",)]
     db.close()
 
