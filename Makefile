@@ -82,8 +82,8 @@ lint: deps
 demo: deps
 	@mkdir -p build
 	@[ -f $(WIN)/bin/tervik.exe ] || echo "make demo: building first (the log is build/demo-build.log)" >&2
-	@$(MAKE) -s --no-print-directory build >build/demo-build.log 2>&1 || { cat build/demo-build.log; exit 1; }
-	@scripts/demo.sh $(WIN)
+	@$(MAKE) -s --no-print-directory build python >build/demo-build.log 2>&1 || { cat build/demo-build.log; exit 1; }
+	@scripts/demo.sh $(WIN) $(LINUX) $(VENV)
 
 # Builds only the DLLs and the benchmarks, and runs the 32-bit one against
 # 32-bit Wine's functions, then the x64 one against 64-bit Wine's; LC_ALL

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The host tool on the sample data in data/: what tervik.dll answers, step by
 # step, with a line on what each step shows.
-#   scripts/demo.sh [BUILD_TREE]      (default build/win, made by `make build`)
+#   scripts/demo.sh [BUILD_TREE [LINUX_TREE VENV]]
+# (default build/win, made by `make build`, and build/linux and build/venv,
+# made by `make python`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-win=${1:-build/win}
+win=${1:-build/win} linux=${2:-build/linux} venv=${3:-build/venv}
 exe=$win/bin/tervik.exe
 [ -f "$exe" ] || { echo "demo: no $exe (run make build first)" >&2; exit 1; }
 
@@ -73,4 +75,25 @@ echo
 echo "   $(wc -c <data/lithuanian-utf8.txt) bytes of UTF-8 became $(wc -c <"$work/lithuanian-1257.txt") bytes of Windows-1257; its last line:"
 tail -n 1 "$work/lithuanian-1257.txt" | od -An -tx1 | sed 's/^/  /'
 echo "   decode gives back the UTF-8 original: $(same "$work/lithuanian-back.txt" data/lithuanian-utf8.txt)"
+echo
+
+step "6. The host's order on Linux (the Python module, the SQLite extension)" \
+    "The same word list sorted in Python by the module's sort key, with no Wine:" \
+    "python3 -c 'import sys, tervik; print(sorted(sys.stdin.buffer.read().splitlines(), key=tervik.sort_key))'"
+extension=$linux/sqlite/tervik_sqlite.so
+if [ -x "$venv/bin/python" ] && [ -f "$extension" ]; then
+    "$venv/bin/python" -c 'import sys, tervik
+sys.stdout.buffer.write(b"".join(line + b"\n" for line in sorted(sys.stdin.buffer.read().splitlines(), key=tervik.sort_key)))' \
+        <data/words-cp1251.txt >"$work/python.txt"
+    echo "   the same order as tervik sort above: $(same "$work/python.txt" "$work/plain.txt")"
+    echo
+    echo "   And SQLite, with the extension: SELECT x FROM w ORDER BY x COLLATE TERVIK (then BINARY):"
+    for collation in TERVIK BINARY; do
+        sqlite3 :memory: -cmd ".load $extension" "WITH w(x) AS (VALUES ('coop'), ('Coop'), ('co-op'), ('coo'),
+            ('it''s'), ('its'), ('Ąžuolas'), ('ąžuolas'), ('azuolas'))
+            SELECT '   ' || printf('%-7s', '$collation') || group_concat(x, ' ') FROM (SELECT x FROM w ORDER BY x COLLATE $collation)"
+    done
+else
+    echo "   (no $venv or $extension: make python builds them)"
+fi
 echo
