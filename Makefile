@@ -5,7 +5,8 @@
 #   make python   the Python module over libtervik, installed into the venv build/venv
 #   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
-#   make bench    the benchmark against the system functions (under Wine), 32-bit then x64
+#   make bench    the benchmark against the system functions (under Wine), 32-bit then x64, then the
+#                 Python module and the SQLite extension against Python's codec, iconv and SQLite
 #   make lint     shellcheck over the scripts, clang-format over the C and C++ files
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
 #   make soak     the long thread and load/unload runs
@@ -105,6 +106,9 @@ bench: deps
 	@cmake --build $(NATIVE_BENCH) --target tervik_paths_bench -j $(JOBS)
 	@echo "== the native library on each instruction set this CPU has"
 	@$(NATIVE_BENCH)/bench/paths/tervik_paths_bench
+	@$(MAKE) --no-print-directory python
+	@echo "== the Python module and the SQLite extension"
+	@$(VENV)/bin/python bench/python/host_order.py --extension $(LINUX)/sqlite/tervik_sqlite.so $(PY_BENCH_ARGS)
 
 fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
