@@ -138,22 +138,10 @@ def test_a_million_rows_by_the_collation_and_by_indexes(million, tmp_path):
     db.close()
 
 
-def tool_sort(path):
-    return subprocess.run([TOOL, "sort", str(path)], capture_output=True, check=True).stdout
-
-
 @pytest.mark.skipif(not TOOL, reason="TERVIK_TOOL names no host tool")
 def test_a_million_rows_by_the_host_tool(million, tmp_path):
     words, expected = million
-    # A tool that compares lines with their counts orders these three
-    # differently by their arrangement: no order to compare with.
-    three = tmp_path / "three.txt"
-    arrangements = set()
-    for arrangement in ([b"a", b"aa", b"-aA"], [b"a", b"-aA", b"aa"]):
-        three.write_bytes(b"\n".join(arrangement) + b"\n")
-        arrangements.add(tool_sort(three))
-    if len(arrangements) > 1:
-        pytest.skip("this tervik sort compares counted lines")
     lines = tmp_path / "words.txt"
     lines.write_bytes(b"".join(tervik.encode(w) + b"\n" for w in words))
-    assert tool_sort(lines) == b"".join(tervik.encode(w) + b"\n" for w in expected)
+    sorted_lines = subprocess.run([TOOL, "sort", str(lines)], capture_output=True, check=True).stdout
+    assert sorted_lines == b"".join(tervik.encode(w) + b"\n" for w in expected)
