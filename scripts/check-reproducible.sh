@@ -2,7 +2,8 @@
 # Builds the release twice, each from its own copy of the tree in a folder of
 # a different name and depth, and checks that the two dist folders hold the
 # same bytes: tervik.dll, tervik.exe, both import libraries (32-bit and x64)
-# and the zip, libtervik (shared and static) and the Linux tarball.
+# and the zip, libtervik (shared and static), the SQLite extension and the
+# Linux tarball.
 # Only the release targets are built (no tests).  SOURCE_DATE_EPOCH, the time
 # the archives carry, is the last commit's unless set.
 #   scripts/check-reproducible.sh
@@ -26,7 +27,7 @@ build_copy() { # build_copy FOLDER: the tree's files as they are now, built in F
             cmake --build "$tree" -j "$jobs" --target tervik tervik_import_lib tervik_tool >/dev/null
         done
         cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
-        cmake --build build/linux -j "$jobs" --target tervik_shared tervik_static >/dev/null
+        cmake --build build/linux -j "$jobs" --target tervik_shared tervik_static tervik_sqlite >/dev/null
         scripts/make-dist.sh build/win build/win64 dist >/dev/null
         scripts/make-dist-linux.sh build/linux dist >/dev/null
     )

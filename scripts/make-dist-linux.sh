@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Adds the Linux release of the native build tree to a dist folder that
 # make-dist.sh has made: linux-x86_64/ with libtervik (lib/libtervik.so.1
-# and its links, lib/libtervik.a), include/tervik.h, the pkg-config file and
-# the CMake package, the C example, the README with its docs/ pages and the
-# license; and a tarball of it named with the version, e.g.
+# and its links, lib/libtervik.a), the SQLite extension lib/tervik_sqlite.so,
+# include/tervik.h, the pkg-config file and the CMake package, the C example,
+# the Python module's sources (python/, which pip builds over this folder with
+# TERVIK_PREFIX), the README with its docs/ pages and the license; and a tarball of it named with the version, e.g.
 # dist/tervik-1.0.0-linux-x86_64.tar.gz, which keeps the library's links.
 #   scripts/make-dist-linux.sh LINUX_TREE DIST
 set -euo pipefail
@@ -23,6 +24,8 @@ cmake --install "$tree" --prefix "$stage/$name" >/dev/null ||
 mkdir -p "$stage/$name/examples"
 cp -r README.md LICENSE docs "$stage/$name/"
 cp examples/native_sort.c "$stage/$name/examples/"
+cp -r python "$stage/$name/"
+rm -rf "$stage/$name/python/build" "$stage/$name"/python/src/*.egg-info  # left by a pip build in place
 
 # The tarball is the same bytes from every build of the same commit: sorted
 # entries, owner and group 0, modes 644 and 755, the time of the last commit
@@ -30,7 +33,7 @@ cp examples/native_sort.c "$stage/$name/examples/"
 : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}"
 find "$stage/$name" -type f -exec chmod 644 {} +
 find "$stage/$name" -type d -exec chmod 755 {} +
-chmod 755 "$stage/$name"/lib/libtervik.so.*.*
+chmod 755 "$stage/$name"/lib/libtervik.so.*.* "$stage/$name"/lib/tervik_sqlite.so
 (cd "$stage" && tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
     --format=gnu -cf - "$name" | gzip -n -9 >"$name.tar.gz")
 
