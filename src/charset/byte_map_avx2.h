@@ -201,13 +201,14 @@ inline bool apart(const uint8_t* src, const uint8_t* dst, size_t n)
 // the two meet); in place, reading the source has brought the target's
 // lines into the cache already.
 template <class Rule>
-LANGFUNC_AVX2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
+LANGFUNC_AVX2 size_t map_counted(const uint8_t* src, uint8_t* dst, size_t n)
 {
     if (n < 32) {
-        if (n >= 16) return map_ends<Rule, 16>(src, dst, n);
-        if (n >= 8) return map_ends<Rule, 8>(src, dst, n);
-        if (n >= 4) return map_ends<Rule, 4>(src, dst, n);
-        return scalar::map_buffer<Rule>(src, dst, n);
+        if (n >= 16) map_ends<Rule, 16>(src, dst, n);
+        else if (n >= 8) map_ends<Rule, 8>(src, dst, n);
+        else if (n >= 4) map_ends<Rule, 4>(src, dst, n);
+        else scalar::map_buffer<Rule>(src, dst, n);
+        return n;
     }
     const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 32));
     size_t i;
@@ -219,6 +220,15 @@ LANGFUNC_AVX2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
         i = map_blocks<Rule, false>(src, dst, 0, n);
     }
     if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 32), map_block<Rule>(last));
+    return n;
+}
+
+// The buffer kernel: map_counted, whose count a string's map passes on, so
+// that both end in one jump to it and neither keeps a frame for the count.
+template <class Rule>
+LANGFUNC_AVX2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
+{
+    map_counted<Rule>(src, dst, n);
 }
 
 // A short string's zero is found at one look at its first 64 bytes, when
@@ -233,8 +243,7 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS size_t map_string(const uint8_t* src, 
         const uint32_t high = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(blocks + 1), zero)));
         if ((low | high) != 0) {
             const size_t n = low != 0 ? __builtin_ctz(low) : 32 + __builtin_ctz(high);
-            map_buffer<Rule>(src, dst, n);
-            return n;
+            return map_counted<Rule>(src, dst, n);
         }
     }
     return sse2::map_string<Rule>(src, dst);
