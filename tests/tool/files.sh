@@ -47,6 +47,14 @@ done <<'EOF_TABLE'
 444 lower
 600 sort
 EOF_TABLE
+# The owner and group too, where the system allows it: as root, always.
+if [ "$(id -u)" -eq 0 ]; then
+    cp "$ansi" owned.txt
+    chown 4321:4322 owned.txt
+    expect_status "upper -o f f of another user's file" 0 $TERVIK upper -o owned.txt owned.txt
+    [ "$(stat -c %u:%g owned.txt)" = 4321:4322 ] && pass "keeps its owner and group" ||
+        fail "owner now $(stat -c %u:%g owned.txt)"
+fi
 cp "$ansi" target.txt
 chmod 640 target.txt
 ln -s target.txt link.txt
