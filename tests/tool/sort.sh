@@ -131,6 +131,11 @@ expect_same "a 64 MiB line" "$work/long.out" "$work/long"
 peak=$(tail -n 1 "$work/peak")
 [ "$peak" -lt $(((64 + 48) << 10)) ] && pass "in $((peak >> 10)) MiB" || fail "a 64 MiB line took $((peak >> 10)) MiB"
 
+# Room for it in the 32-bit tool: 4 GiB of addresses under a 64-bit system.
+header=$(od -An -tu4 -j60 -N4 "$tool_exe" | tr -d ' ')
+characteristics=$(od -An -tu2 -j$((header + 22)) -N2 "$tool_exe" | tr -d ' ')
+((characteristics & 0x20)) && pass "tervik.exe is large-address-aware" || fail "tervik.exe is not large-address-aware"
+
 # Empty lines only, many of them: bounded by -S, not by the line count.
 head -c 3000000 /dev/zero | tr '\0' '\n' >"$work/empty-lines"
 $TERVIK sort -S 1M -T "$work/tmp" "$work/empty-lines" >"$work/empty-lines.out"
