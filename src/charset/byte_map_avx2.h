@@ -201,14 +201,13 @@ inline bool apart(const uint8_t* src, const uint8_t* dst, size_t n)
 // the two meet); in place, reading the source has brought the target's
 // lines into the cache already.
 template <class Rule>
-LANGFUNC_AVX2 size_t map_counted(const uint8_t* src, uint8_t* dst, size_t n)
+LANGFUNC_AVX2_INLINE void map_counted_bytes(const uint8_t* src, uint8_t* dst, size_t n)
 {
     if (n < 32) {
-        if (n >= 16) map_ends<Rule, 16>(src, dst, n);
-        else if (n >= 8) map_ends<Rule, 8>(src, dst, n);
-        else if (n >= 4) map_ends<Rule, 4>(src, dst, n);
-        else scalar::map_buffer<Rule>(src, dst, n);
-        return n;
+        if (n >= 16) return map_ends<Rule, 16>(src, dst, n);
+        if (n >= 8) return map_ends<Rule, 8>(src, dst, n);
+        if (n >= 4) return map_ends<Rule, 4>(src, dst, n);
+        return scalar::map_buffer<Rule>(src, dst, n);
     }
     const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n - 32));
     size_t i;
@@ -220,15 +219,21 @@ LANGFUNC_AVX2 size_t map_counted(const uint8_t* src, uint8_t* dst, size_t n)
         i = map_blocks<Rule, false>(src, dst, 0, n);
     }
     if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 32), map_block<Rule>(last));
-    return n;
 }
 
-// The buffer kernel: map_counted, whose count a string's map passes on, so
-// that both end in one jump to it and neither keeps a frame for the count.
 template <class Rule>
 LANGFUNC_AVX2 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
-    map_counted<Rule>(src, dst, n);
+    map_counted_bytes<Rule>(src, dst, n);
+}
+
+// The same for a string's map, returning the count it passes on, so that
+// the string map ends in a jump here and keeps no frame for the count.
+template <class Rule>
+LANGFUNC_AVX2 size_t map_counted(const uint8_t* src, uint8_t* dst, size_t n)
+{
+    map_counted_bytes<Rule>(src, dst, n);
+    return n;
 }
 
 // A short string's zero is found at one look at its first 64 bytes, when
