@@ -50,15 +50,15 @@ Blocks<Flush> blocks(Flush flush)
     return Blocks<Flush>(flush);
 }
 
-bool write_file(HANDLE file, const char* data, std::size_t size, std::string& error)
+bool write_file(const RunFile& run, const char* data, std::size_t size, std::string& error)
 {
     std::size_t done = 0;
     while (done < size) {
         DWORD written = 0;
         const DWORD ask = static_cast<DWORD>(size - done < (1u << 30) ? size - done : (1u << 30));
-        if (!WriteFile(file, data + done, ask, &written, nullptr) ||
+        if (!WriteFile(run.file, data + done, ask, &written, nullptr) ||
             written == 0) {
-            error = "cannot write a temporary file: " + cli::last_reason();
+            error = "cannot write a temporary file in " + cli::quoted(run.directory) + ": " + cli::last_reason();
             return false;
         }
         done += written;
@@ -114,7 +114,7 @@ private:
         data_.resize(room);
         DWORD got = 0;
         if (!ReadFile(run_.file, data_.data() + kept, static_cast<DWORD>(room - kept), &got, nullptr)) {
-            error = "cannot read a temporary file: " + cli::last_reason();
+            error = "cannot read a temporary file in " + cli::quoted(run_.directory) + ": " + cli::last_reason();
             data_.resize(kept);
             return false;
         }
@@ -194,7 +194,7 @@ bool write_lines(const Line* lines, std::size_t count, const SortOptions& option
 bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, RunFile& run, std::string& error)
 {
     return write_all(
-        lines, count, options, [&](const char* data, std::size_t n, std::string& e) { return write_file(run.file, data, n, e); },
+        lines, count, options, [&](const char* data, std::size_t n, std::string& e) { return write_file(run, data, n, e); },
         error);
 }
 
@@ -208,6 +208,7 @@ bool create_run_file(const std::string& directory, RunFile& run, std::string& er
             dir + "tervik-sort-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++) + ".tmp";
         std::string why;
         run.file = cli::create_temporary(path, why);
+        run.directory = directory;
         if (run.file != INVALID_HANDLE_VALUE) return true;
         if (GetLastError() != ERROR_FILE_EXISTS) {
             error = "cannot create a temporary file in " + cli::quoted(directory) + ": " + why;
@@ -236,7 +237,7 @@ bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, cli::Out
             RunFile target{};
             if (!create_run_file(options.temporaries, target, error)) return false;
             merged.push_back(target);
-            auto to_file = blocks([&](const char* data, std::size_t n, std::string& e) { return write_file(target.file, data, n, e); });
+            auto to_file = blocks([&](const char* data, std::size_t n, std::string& e) { return write_file(target, data, n, e); });
             if (!merge(group, options, to_file, error) || !to_file.drain(error)) return false;
             for (RunFile& r : group) close_run_file(r);
         }

@@ -27,6 +27,7 @@ struct SortOptions {
 // A spilled run: a temporary file, removed when closed.
 struct RunFile {
     HANDLE file;
+    std::string directory;  // as given, for messages
 };
 
 // Creates the next run file in `directory`; false with `error` set.

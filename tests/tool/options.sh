@@ -87,6 +87,17 @@ grep -q "sort: cannot use 'in.txt' for temporary files: not a directory" "$work/
 expect_status "sort -T of a missing directory" 1 $TERVIK sort -T no-such-dir in.txt
 grep -q "sort: cannot use 'no-such-dir' for temporary files: no such directory" "$work/err" && pass "names it" || fail "-T: $(outputs)"
 
+# A full -T names the directory, where the system lets the test make one
+# (a 64 KiB tmpfs, which needs root).
+mkdir small
+if mount -t tmpfs -o size=64k tmpfs small 2>/dev/null; then
+    head -c 3000000 /dev/zero | tr '\0' '\n' >lines.txt
+    expect_status "sort -T onto a full file system" 1 $TERVIK sort -S 1M -T small lines.txt
+    umount small
+    grep -q "sort: cannot write a temporary file in 'small': disk full" "$work/err" && pass "names the directory" ||
+        fail "full -T: $(outputs)"
+fi
+
 # help help and --help COMMAND are help too.
 expect_status "help help" 0 $TERVIK help help
 grep -q "^usage: tervik <command>" "$work/out" && pass "help help lists the commands" || fail "help help: $(outputs)"
