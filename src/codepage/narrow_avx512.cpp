@@ -191,12 +191,17 @@ LANGFUNC_AVX512_INLINE __mmask64 zero_units(const Block& b, __mmask64 valid)
 }
 
 // Steps of 64 from unit `i` while 64 are left before `end`; true when one
-// holds the zero, which `i` and `b` then tell.
+// holds the zero, which `i` and `b` then tell.  Each asks for the source's
+// two lines kAvx2NarrowAhead units on, as the AVX2 loop does: the
+// hardware's own prefetching falls behind on long text.  A prefetch never
+// faults, past the zero or not.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE bool narrow_steps(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
                                          int& i, int end, uint8_t default_byte, bool& missed, Block& b, __mmask64& valid)
 {
     for (; end - i >= 64; i += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(src + i + kAvx2NarrowAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(src + i + kAvx2NarrowAhead + 32), _MM_HINT_T0);
         valid = load_step(k, src + i, 64, b);
         const __mmask64 zeros = zero_units(b, valid);
         if (!_kortestz_mask64_u8(zeros, zeros)) return true;
