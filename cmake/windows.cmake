@@ -1,5 +1,6 @@
 # The Windows build: tervik.dll, its import libraries, the host tool and the
-# tests, all run under Wine through the generated wine-run script.
+# tests, all run under Wine through the generated wine-run script (the tests
+# through wine-test-run, which sets apart one known fault of this Wine).
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -16,7 +17,9 @@ set(TERVIK_WINE64_PREFIX ${build_root}/wineprefix64 CACHE PATH "Private 64-bit W
 configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-env.in ${CMAKE_BINARY_DIR}/wine-env @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-test-run.in ${CMAKE_BINARY_DIR}/wine-test-run @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-test-run)
 
 # --- tervik.dll -------------------------------------------------------------
 # The same sources build the 32-bit DLL and its x64 twin.  Only names differ:
