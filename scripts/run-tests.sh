@@ -32,7 +32,7 @@ status=0
 # log kept in the tree.
 run_part() {
     local tree=$1 part=$2 kept
-    rm -f "$tree/Testing/Temporary/LastTestsFailed.log"
+    rm -f "$tree/Testing/Temporary/LastTestsFailed.log" "$tree/Testing/wine-crashes.log"
     ctest --test-dir "$tree" --output-on-failure -j "$jobs" 2>&1 | tee "$logs/$part" && return 0
     kept="$tree/Testing/failed-$(date +%Y%m%d-%H%M%S).log"
     cp "$tree/Testing/Temporary/LastTest.log" "$kept" 2>/dev/null && echo "$kept" >"$logs/$part.log"
@@ -73,6 +73,13 @@ for tree_part in "$win:win" "$win64:win64" "$native:native"; do
         echo "failed in $tree: $(paste -sd ' ' "$logs/$part.failed")"
         [ -s "$logs/$part.log" ] && echo "  its log: $(cat "$logs/$part.log")"
     fi
+done
+# Runs that Wine's own process ended with SIGSEGV and wine-test-run made
+# once more: Wine's fault, not the module's, but named so that it is seen.
+for tree in "$win" "$win64"; do
+    [ -s "$tree/Testing/wine-crashes.log" ] || continue
+    echo "Wine's process died of SIGSEGV and the run was made once more, in $tree:"
+    sed 's/^/  /' "$tree/Testing/wine-crashes.log"
 done
 passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))
 failed=$((failed + $(grep -c 'FINDING' "$logs/fuzz")))
