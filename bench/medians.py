@@ -16,25 +16,29 @@ import sys
 
 
 def sections(path):
-    """{(section title, table header): {row name: cells}} of one round; a row
-    printed twice (progress, then the closing table) keeps its last figures."""
-    found, title, table = {}, None, None
+    """{(section title, table header): {row name: cells}} of one round.  A
+    table's header is the line above its |---| line; the progress lines
+    printed before a closing table are passed over."""
     with open(path, encoding="utf-8") as text:
-        for line in text:
-            if line.startswith("== "):
-                title, table = line[3:].strip(), None
-            elif title and line.startswith("|") and not line.startswith("|-"):
-                cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
-                if cells[0] in ("workload", "words"):
-                    table = (title, tuple(cells))
-                    found.setdefault(table, {})
-                elif table:
-                    # the sort table names a row by its words and its flags
-                    name = "|".join(cells[:2]) if table[1][0] == "words" else cells[0]
-                    found[table][name] = cells
-                else:  # the progress lines before the closing table
-                    found.setdefault((title, None), {})[cells[0]] = cells
-    return {key: rows for key, rows in found.items() if key[1] is not None}
+        lines = text.read().splitlines()
+    found, title, table = {}, None, None
+    for line, below in zip(lines, lines[1:] + [""]):
+        if line.startswith("== "):
+            title, table = line[3:].strip(), None
+        elif line.startswith("|-"):
+            continue
+        elif title and line.startswith("|"):
+            cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+            if below.startswith("|-"):
+                table = (title, tuple(cells))
+                found[table] = {}
+            elif table:
+                # the sort table names a row by its words and its flags
+                name = "|".join(cells[:2]) if table[1][0] == "words" else cells[0]
+                found[table][name] = cells
+        else:
+            table = None
+    return found
 
 
 def number(cell):
