@@ -1,20 +1,8 @@
 // The subcommands of tervik.exe, in the order --help lists them, with their
 // options.
-#include "cli.h"
+#include "command.h"
 
-int run_info(const cli::Arguments& args);
-int run_locale(const cli::Arguments& args);
-int run_check(const cli::Arguments& args);
-int run_install(const cli::Arguments& args);
-int run_sort(const cli::Arguments& args);
-int run_upper(const cli::Arguments& args);
-int run_lower(const cli::Arguments& args);
-int run_to_oem(const cli::Arguments& args);
-int run_from_oem(const cli::Arguments& args);
-int run_decode(const cli::Arguments& args);
-int run_encode(const cli::Arguments& args);
-
-namespace cli {
+namespace tool {
 
 namespace {
 
@@ -29,24 +17,24 @@ const std::vector<Command>& commands()
     // clang-format off
     static const std::vector<Command> table = {
         {"info", "show the module's identity, code pages and export table", "", 0, true, {},
-         "Loads the tervik.dll beside tervik.exe and shows what it answers.", run_info},
+         "Loads the tervik.dll beside tervik.exe and shows what it answers.", info_command},
         {"locale", "show locale entries by number or LOCALE_* name (all without arguments)", "[TYPE...]", 1000,
          true, {},
          "Each TYPE is a LOCALE_* name or a number, decimal or hexadecimal with 0x (0x1004, 4100).\n"
          "A type the module does not answer is reported; the exit status is then 1.",
-         run_locale},
+         locale_command},
         {"check", "check a tervik.dll: file, PE headers, exports, answers, version (0: all hold)", "[PATH]", 1,
          false, {},
          "Checks PATH, or the tervik.dll beside tervik.exe, without loading it first: whether the file is there\n"
          "and readable, its PE headers and machine, its export table, then loads it, calls every export once\n"
          "for an answer known in advance and compares its version resource.  Each check is one line.",
-         run_check},
+         check_command},
         {"install", "copy the tervik.dll that matches the host programs in DIR into DIR", "DIR", 1, false,
          {{"arch", 0, "x86|x64", "copy the DLL of this machine, whatever the programs in DIR are"},
           {"force", 0, nullptr, "replace a different tervik.dll in DIR"}},
          "Reads the machine of every .exe in DIR and copies the tervik.dll built for it (x86 or x64), through\n"
          "a temporary file.  Refuses when DIR holds no program or programs of both machines (give --arch).",
-         run_install},
+         install_command},
         {"sort", "sort lines by CompareStringA", "[FILE]", 1, true,
          {kInputOption,
           kOutputOption,
@@ -65,17 +53,17 @@ const std::vector<Command>& commands()
          "stable: equal lines keep their input order, whatever SIZE and DIR.  Input larger than SIZE is sorted\n"
          "in runs that are merged from temporary files, which are always removed.  With --unique, --check\n"
          "also fails on equal neighbours.  Progress goes to standard error when it is a terminal.",
-         run_sort},
+         sort_command},
         {"upper", "bytes to upper case (CharUpperBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
-         kFilterDetails, run_upper},
+         kFilterDetails, upper_command},
         {"lower", "bytes to lower case (CharLowerBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
-         kFilterDetails, run_lower},
+         kFilterDetails, lower_command},
         {"to-oem", "ANSI text to OEM (CharToOemBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
-         kFilterDetails, run_to_oem},
+         kFilterDetails, to_oem_command},
         {"from-oem", "OEM (DOS) text to ANSI (OemToCharBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
-         kFilterDetails, run_from_oem},
+         kFilterDetails, from_oem_command},
         {"decode", "Windows-1257 text to UTF-8 (MultiByteToWideChar)", "[FILE]", 1, true,
-         {kInputOption, kOutputOption}, kFilterDetails, run_decode},
+         {kInputOption, kOutputOption}, kFilterDetails, decode_command},
         {"encode", "UTF-8 text to Windows-1257 (WideCharToMultiByte)", "[FILE]", 1, true,
          {kInputOption, kOutputOption,
           {"default", 0, "CHAR", "the stand-in for a character without a byte, itself one that has a byte (default ?)"}},
@@ -83,10 +71,10 @@ const std::vector<Command>& commands()
          "of the first bad byte; standard output gets everything before that byte, a named output nothing.\n"
          "UTF-16 code units without a byte in Windows-1257 become the default byte each; their number is\n"
          "reported and the exit status is then 1.",
-         run_encode},
+         encode_command},
     };
     // clang-format on
     return table;
 }
 
-}  // namespace cli
+}  // namespace tool

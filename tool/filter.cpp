@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "cli.h"
+#include "command.h"
 #include "stream.h"
 
-namespace cli {
+namespace tool {
 
 int run_filter(const char* name, const Arguments& args, Transform& transform)
 {
@@ -33,4 +33,4 @@ int run_filter(const char* name, const Arguments& args, Transform& transform)
     return kOk;
 }
 
-}  // namespace cli
+}  // namespace tool

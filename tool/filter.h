@@ -8,7 +8,7 @@
 
 #include "options.h"
 
-namespace cli {
+namespace tool {
 
 class Transform {
 public:
@@ -24,6 +24,6 @@ public:
 // the exit status, with a failure reported as "NAME: ...".
 int run_filter(const char* name, const Arguments& args, Transform& transform);
 
-}  // namespace cli
+}  // namespace tool
 
 #endif

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "command.h"
 #include "module.h"
 #include "temporary.h"
 #include "text.h"
 #include "wine_host.h"
+
+namespace tool {
 
 namespace {
 
@@ -22,96 +24,98 @@ void print_help()
     std::printf("usage: tervik <command> [options] [arguments]\n\n"
                 "Runs the exports of tervik.dll, found beside this program.\n\n"
                 "Commands:\n");
-    for (const auto& c : cli::commands()) std::printf("  %-10s %s\n", c.name, c.summary);
+    for (const auto& c : commands()) std::printf("  %-10s %s\n", c.name, c.summary);
     std::printf("\n'tervik help COMMAND' or 'tervik COMMAND --help' describes a command and every option;\n"
                 "'tervik --version' prints the version.\n");
 }
 
-int run_command(const cli::Command& command, const std::vector<std::string>& args)
+int run_command(const Command& command, const std::vector<std::string>& args)
 {
     const std::string see = " (see tervik help " + std::string(command.name) + ")";
-    cli::Arguments parsed;
+    Arguments parsed;
     std::string error;
-    std::vector<cli::Option> options = command.options;
-    options.push_back(cli::kHelpOption);
-    if (!cli::parse(options, args, parsed, error)) return cli::fail(cli::kUsage, command.name + (": " + error) + see);
+    std::vector<Option> options = command.options;
+    options.push_back(kHelpOption);
+    if (!parse(options, args, parsed, error)) return fail(kUsage, command.name + (": " + error) + see);
     if (parsed.has("help")) {
-        std::fputs(cli::help(command).c_str(), stdout);
-        return cli::kOk;
+        std::fputs(help(command).c_str(), stdout);
+        return kOk;
     }
     const auto& operands = parsed.positional();
     if (operands.size() > command.most_operands)
-        return cli::fail(cli::kUsage, std::string(command.name) + ": unexpected argument '" +
-                                          operands[command.most_operands] + "'" + see);
+        return fail(kUsage, std::string(command.name) + ": unexpected argument '" +
+                                operands[command.most_operands] + "'" + see);
     // An empty name would mean a standard stream, or the current directory.
     for (const char* option : {"input", "output", "temporary-directory"})
         if (parsed.has(option) && parsed.value(option).empty())
-            return cli::fail(cli::kUsage, std::string(command.name) + ": '--" + option + "' needs a name, not ''" + see);
+            return fail(kUsage, std::string(command.name) + ": '--" + option + "' needs a name, not ''" + see);
     for (const auto& operand : operands)
-        if (operand.empty()) return cli::fail(cli::kUsage, std::string(command.name) + ": an empty argument" + see);
-    cli::name_interrupted_command(command.name);
-    if (command.uses_module && !tool::load_module(error))
-        return cli::fail(cli::kFailure, std::string(command.name) + ": " + error);
+        if (operand.empty()) return fail(kUsage, std::string(command.name) + ": an empty argument" + see);
+    name_interrupted_command(command.name);
+    if (command.uses_module && !load_module(error))
+        return fail(kFailure, std::string(command.name) + ": " + error);
     try {
         return command.run(parsed);
     } catch (const std::bad_alloc&) {
-        return cli::fail(cli::kFailure, std::string(command.name) + ": not enough memory");
+        return fail(kFailure, std::string(command.name) + ": not enough memory");
     }
 }
 
 // A usage error of the words before the commands: "tervik: help: ...".
 int misused(const std::string& word, const std::string& message)
 {
-    return cli::fail(cli::kUsage, word + ": " + message + " (see tervik --help)");
+    return fail(kUsage, word + ": " + message + " (see tervik --help)");
 }
 
 int run(const std::vector<std::string>& args)
 {
-    if (args.empty()) return cli::fail(cli::kUsage, "missing command (see tervik --help)");
+    if (args.empty()) return fail(kUsage, "missing command (see tervik --help)");
     const std::string& name = args.front();
     if (name == "--help" || name == "-h" || name == "help") {
         // `tervik help`, and `tervik help help`: the list of commands.
         if (args.size() > 2) return misused(name, "unexpected argument '" + args[2] + "'");
         if (args.size() == 1 || args[1] == "help") {
             print_help();
-            return cli::kOk;
+            return kOk;
         }
-        const cli::Command* command = cli::find(args[1]);
+        const Command* command = find(args[1]);
         if (!command) return misused(name, "unknown command '" + args[1] + "'");
-        std::fputs(cli::help(*command).c_str(), stdout);
-        return cli::kOk;
+        std::fputs(help(*command).c_str(), stdout);
+        return kOk;
     }
     if (name == "--version") {
         if (args.size() > 1) return misused(name, "unexpected argument '" + args[1] + "'");
         std::printf("tervik %s\n", TERVIK_VERSION);
-        return cli::kOk;
+        return kOk;
     }
-    if (!name.empty() && name[0] == '-') return cli::fail(cli::kUsage, "unknown option '" + name + "' (see tervik --help)");
-    const cli::Command* command = cli::find(name);
-    if (command == nullptr) return cli::fail(cli::kUsage, "unknown command '" + name + "' (see tervik --help)");
+    if (!name.empty() && name[0] == '-') return fail(kUsage, "unknown option '" + name + "' (see tervik --help)");
+    const Command* command = find(name);
+    if (command == nullptr) return fail(kUsage, "unknown command '" + name + "' (see tervik --help)");
     return run_command(*command, std::vector<std::string>(args.begin() + 1, args.end()));
 }
 
 }  // namespace
 
+}  // namespace tool
+
 int wmain(int argc, wchar_t** argv)
 {
-    cli::handle_interrupts();
+    tool::handle_interrupts();
     tool::stop_with_parent();
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(cli::utf8(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(tool::utf8(argv[i]));
     _doserrno = 0;
-    int status = run(args);
+    int status = tool::run(args);
     // Output lost on the way to standard output is a failure too, in the
     // words the filters use for it.  The system's error stays from the write
     // that failed, however many came after it.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         const unsigned long code = _doserrno;
-        const std::string why = code != 0 ? cli::reason(code) : errno == ENOSPC ? "disk full"
-                                                                                : "write error";
+        const std::string why = code != 0 ? tool::reason(code) : errno == ENOSPC ? "disk full"
+                                                                                 : "write error";
         const std::string word = args.empty() ? "" : args.front() + ": ";
         std::fprintf(stderr, "tervik: %scannot write standard output: %s\n", word.c_str(), why.c_str());
-        status = cli::kFailure;
+        status = tool::kFailure;
     }
     return status;
 }

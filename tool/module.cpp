@@ -40,32 +40,32 @@ std::string tool_directory()
         }
         path.resize(path.size() * 2);
     }
-    const std::string utf8 = cli::utf8(path);
+    const std::string utf8 = tool::utf8(path);
     return utf8.substr(0, utf8.find_last_of("\\/") + 1);
 }
 
 std::string dll_for(std::uint16_t machine)
 {
     if (machine == own_machine()) return tool_directory() + "tervik.dll";
-    const std::wstring beside = cli::utf16(tool_directory() + "..\\" + pe::machine_name(machine) + "\\tervik.dll");
+    const std::wstring beside = utf16(tool_directory() + "..\\" + pe::machine_name(machine) + "\\tervik.dll");
     std::wstring full(MAX_PATH, L'\0');
     DWORD n = GetFullPathNameW(beside.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n >= full.size()) {
         full.resize(n);
         n = GetFullPathNameW(beside.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     }
-    if (n == 0 || n >= full.size()) return cli::utf8(beside);
+    if (n == 0 || n >= full.size()) return utf8(beside);
     full.resize(n);
-    return cli::utf8(full);
+    return utf8(full);
 }
 
 bool load_module(std::string& error)
 {
     if (module) return true;
     const std::string path = dll_for(own_machine());
-    HMODULE m = LoadLibraryExW(cli::utf16(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE m = LoadLibraryExW(utf16(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!m) {
-        error = "cannot load " + cli::quoted(path) + ": " + cli::last_reason() + " (see tervik check)";
+        error = "cannot load " + quoted(path) + ": " + last_reason() + " (see tervik check)";
         return false;
     }
     Exports e{};
@@ -90,7 +90,7 @@ bool load_module(std::string& error)
     resolve(m, "CharLowerA", e.CharLowerA, missing);
     if (!missing.empty()) {
         FreeLibrary(m);
-        error = cli::quoted(path) + " lacks " + missing + " (see tervik check)";
+        error = quoted(path) + " lacks " + missing + " (see tervik check)";
         return false;
     }
     exports = e;

@@ -11,7 +11,7 @@ std::string module_path(HMODULE module)
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) return cli::utf8(path.substr(0, n));
+        if (n < path.size()) return utf8(path.substr(0, n));
         path.resize(path.size() * 2);
     }
 }
@@ -19,10 +19,10 @@ std::string module_path(HMODULE module)
 bool read_file(const std::string& path, std::size_t limit, std::vector<unsigned char>& bytes, std::string& error)
 {
     bytes.clear();
-    HANDLE file = CreateFileW(cli::utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    HANDLE file = CreateFileW(utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = cli::last_reason();
+        error = last_reason();
         return false;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -36,7 +36,7 @@ bool read_file(const std::string& path, std::size_t limit, std::vector<unsigned 
         DWORD got = 0;
         const DWORD ask = static_cast<DWORD>(limit - bytes.size() < sizeof block ? limit - bytes.size() : sizeof block);
         if (!ReadFile(file, block, ask, &got, nullptr)) {
-            error = cli::last_reason();
+            error = last_reason();
             ok = false;
             break;
         }
@@ -51,7 +51,7 @@ namespace {
 
 std::vector<char> version_info(const std::string& path)
 {
-    const std::wstring wide = cli::utf16(path);
+    const std::wstring wide = utf16(path);
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(wide.c_str(), &ignored);
     std::vector<char> data(size);
@@ -79,13 +79,13 @@ std::string file_version(const std::string& path)
 std::string version_string(const std::string& path, const char* key)
 {
     std::vector<char> data = version_info(path);
-    const std::wstring query = L"\\StringFileInfo\\040904B0\\" + cli::utf16(key);
+    const std::wstring query = L"\\StringFileInfo\\040904B0\\" + utf16(key);
     wchar_t* value = nullptr;
     UINT length = 0;
     if (data.empty() || !VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) ||
         length == 0)
         return "";
-    return cli::utf8(value);
+    return utf8(value);
 }
 
 bool same_contents(const std::string& a, const std::string& b)

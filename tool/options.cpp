@@ -1,6 +1,6 @@
 #include "options.h"
 
-namespace cli {
+namespace tool {
 
 const Option kInputOption = {"input", 'i', "FILE", "read FILE, as when it is named without -i"};
 const Option kOutputOption = {"output", 'o', "FILE",
@@ -130,4 +130,4 @@ std::string describe(const std::vector<Option>& options)
     return text;
 }
 
-}  // namespace cli
+}  // namespace tool

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace tool {
 
 struct Option {
     const char* name;   // the long name, without "--"
@@ -48,6 +48,6 @@ bool parse(const std::vector<Option>& options, const std::vector<std::string>& a
 // The options as --help lists them, one a line.
 std::string describe(const std::vector<Option>& options);
 
-}  // namespace cli
+}  // namespace tool
 
 #endif

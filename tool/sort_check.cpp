@@ -46,7 +46,7 @@ private:
 
 }  // namespace
 
-bool check_order(cli::Input& in, const LineOrder& order, bool strict, bool& disorder, std::string& error)
+bool check_order(Input& in, const LineOrder& order, bool strict, bool& disorder, std::string& error)
 {
     Checker checker(in.name(), order, strict);
     std::string data;
@@ -56,9 +56,9 @@ bool check_order(cli::Input& in, const LineOrder& order, bool strict, bool& diso
         data.erase(0, start);
         start = 0;
         const std::size_t kept = data.size();
-        data.resize(kept + cli::kBlockSize);
+        data.resize(kept + kBlockSize);
         std::size_t got = 0;
-        if (!in.read(data.data() + kept, cli::kBlockSize, got, error)) return false;
+        if (!in.read(data.data() + kept, kBlockSize, got, error)) return false;
         data.resize(kept + got);
         if (got == 0) break;
         for (std::size_t at = kept; at < data.size(); ++at) {

@@ -18,7 +18,7 @@ namespace tool {
 
 class SortInput {
 public:
-    SortInput(cli::Input& in, std::size_t memory, cli::Progress& progress)
+    SortInput(Input& in, std::size_t memory, Progress& progress)
         : in_(in), limit_(memory), progress_(progress) {}
 
     // Reserves the arena; false with `error` set.
@@ -44,9 +44,9 @@ private:
     bool split(std::size_t from, std::size_t to, std::string& error);
     bool add(std::size_t stop, bool crlf, std::string& error);
 
-    cli::Input& in_;
+    Input& in_;
     std::size_t limit_;  // the memory limit, raised only for a long line
-    cli::Progress& progress_;
+    Progress& progress_;
     Arena arena_;
     std::size_t text_ = 0;    // bytes of text in the arena
     std::size_t start_ = 0;   // where the line being read begins

@@ -16,21 +16,21 @@ constexpr std::size_t kFanIn = 32;
 
 const char* end_bytes(bool crlf) { return crlf ? "\r\n" : "\n"; }
 
-// Gathers output into blocks of cli::kBlockSize; a line longer than that
+// Gathers output into blocks of kBlockSize; a line longer than that
 // goes out from where it is, uncopied.
 template <typename Flush>
 class Blocks {
 public:
-    explicit Blocks(Flush flush) : flush_(flush) { block_.reserve(cli::kBlockSize + 4096); }
+    explicit Blocks(Flush flush) : flush_(flush) { block_.reserve(kBlockSize + 4096); }
     bool add(const LineText& line, bool crlf, std::string& error)
     {
-        if (line.length >= cli::kBlockSize) {
+        if (line.length >= kBlockSize) {
             if (!drain(error) || !flush_(line.data, line.length, error)) return false;
         } else {
             block_.append(line.data, line.length);
         }
         block_ += end_bytes(crlf);
-        return block_.size() < cli::kBlockSize || drain(error);
+        return block_.size() < kBlockSize || drain(error);
     }
     bool drain(std::string& error)
     {
@@ -58,7 +58,7 @@ bool write_file(const RunFile& run, const char* data, std::size_t size, std::str
         const DWORD ask = static_cast<DWORD>(size - done < (1u << 30) ? size - done : (1u << 30));
         if (!WriteFile(run.file, data + done, ask, &written, nullptr) ||
             written == 0) {
-            error = "cannot write a temporary file in " + cli::quoted(run.directory) + ": " + cli::last_reason();
+            error = "cannot write a temporary file in " + quoted(run.directory) + ": " + last_reason();
             return false;
         }
         done += written;
@@ -114,7 +114,7 @@ private:
         data_.resize(room);
         DWORD got = 0;
         if (!ReadFile(run_.file, data_.data() + kept, static_cast<DWORD>(room - kept), &got, nullptr)) {
-            error = "cannot read a temporary file in " + cli::quoted(run_.directory) + ": " + cli::last_reason();
+            error = "cannot read a temporary file in " + quoted(run_.directory) + ": " + last_reason();
             data_.resize(kept);
             return false;
         }
@@ -184,7 +184,7 @@ bool merge(std::vector<RunFile>& runs, const SortOptions& options, Out& out, std
 
 }  // namespace
 
-bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, cli::Output& out,
+bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, Output& out,
                  std::string& error)
 {
     return write_all(
@@ -207,25 +207,25 @@ bool create_run_file(const std::string& directory, RunFile& run, std::string& er
         const std::string path =
             dir + "tervik-sort-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++) + ".tmp";
         std::string why;
-        run.file = cli::create_temporary(path, why);
+        run.file = create_temporary(path, why);
         run.directory = directory;
         if (run.file != INVALID_HANDLE_VALUE) return true;
         if (GetLastError() != ERROR_FILE_EXISTS) {
-            error = "cannot create a temporary file in " + cli::quoted(directory) + ": " + why;
+            error = "cannot create a temporary file in " + quoted(directory) + ": " + why;
             return false;
         }
     }
-    error = "cannot create a temporary file in " + cli::quoted(directory) + ": too many exist";
+    error = "cannot create a temporary file in " + quoted(directory) + ": too many exist";
     return false;
 }
 
 void close_run_file(RunFile& run)
 {
-    if (run.file != INVALID_HANDLE_VALUE) cli::close_temporary(run.file);
+    if (run.file != INVALID_HANDLE_VALUE) close_temporary(run.file);
     run.file = INVALID_HANDLE_VALUE;
 }
 
-bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, cli::Output& out, cli::Progress& progress,
+bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, Output& out, Progress& progress,
                 std::string& error)
 {
     // Passes over groups of kFanIn consecutive runs until one pass is left.

@@ -37,12 +37,12 @@ void close_run_file(RunFile& run);
 // Writes sorted lines, each with its line end, to the output or to a run
 // file; with --unique only the first of each run of equal lines.  False
 // with `error` set.
-bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, cli::Output& out,
+bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, Output& out,
                  std::string& error);
 bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, RunFile& run, std::string& error);
 
 // Merges `runs` (closing them) into `out`; false with `error` set.
-bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, cli::Output& out, cli::Progress& progress,
+bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, Output& out, Progress& progress,
                 std::string& error);
 
 }  // namespace tool

@@ -9,7 +9,7 @@
 #include "text.h"
 #include "wine_host.h"
 
-namespace cli {
+namespace tool {
 
 namespace {
 
@@ -48,11 +48,11 @@ HANDLE stream_named(const std::string& path, DWORD input_or_output, std::string&
     if (!input && path == "/dev/stdout") return GetStdHandle(STD_OUTPUT_HANDLE);
     if (!input && path == "/dev/stderr") return GetStdHandle(STD_ERROR_HANDLE);
     const int fd = descriptor_named(path);
-    if (fd < 0 || !tool::under_wine_on_linux()) return nullptr;
+    if (fd < 0 || !under_wine_on_linux()) return nullptr;
     if (fd == 0 && input) return GetStdHandle(STD_INPUT_HANDLE);
     if (fd == 1 && !input) return GetStdHandle(STD_OUTPUT_HANDLE);
     if (fd == 2 && !input) return GetStdHandle(STD_ERROR_HANDLE);
-    HANDLE handle = tool::unix_descriptor(fd, input ? GENERIC_READ : GENERIC_WRITE);
+    HANDLE handle = unix_descriptor(fd, input ? GENERIC_READ : GENERIC_WRITE);
     if (handle == INVALID_HANDLE_VALUE) {
         error = std::string(input ? "cannot read " : "cannot write ") + quoted(path) + ": no such open descriptor";
         return INVALID_HANDLE_VALUE;
@@ -154,7 +154,7 @@ void Output::keep_mode(HANDLE temporary) const
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                   nullptr);
     if (replaced == INVALID_HANDLE_VALUE) return;
-    tool::copy_unix_mode(replaced, temporary);
+    copy_unix_mode(replaced, temporary);
     CloseHandle(replaced);
 }
 
@@ -273,4 +273,4 @@ void Progress::advance(long long bytes)
         std::fprintf(stderr, "\r%s: %lld MiB", what_, done_ >> 20);
 }
 
-}  // namespace cli
+}  // namespace tool

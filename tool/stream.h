@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <string>
 
-namespace cli {
+namespace tool {
 
 // Standard input, or the named file.
 class Input {
@@ -101,6 +101,6 @@ private:
 // The block size of the streaming filters: bounded memory whatever the input.
 constexpr std::size_t kBlockSize = 1 << 20;
 
-}  // namespace cli
+}  // namespace tool
 
 #endif

@@ -5,7 +5,7 @@
 
 #include "text.h"
 
-namespace cli {
+namespace tool {
 
 namespace {
 
@@ -150,4 +150,4 @@ void handle_interrupts()
     SetConsoleCtrlHandler(on_control, TRUE);
 }
 
-}  // namespace cli
+}  // namespace tool

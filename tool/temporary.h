@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace cli {
+namespace tool {
 
 constexpr int kInterrupted = 130;
 
@@ -41,6 +41,6 @@ void name_interrupted_command(const char* command);
 // Whether a progress line is on standard error, for the handler to clear.
 void show_progress(bool shown);
 
-}  // namespace cli
+}  // namespace tool
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace cli {
+namespace tool {
 
 std::string utf8(const std::wstring& text)
 {
@@ -77,4 +77,4 @@ std::string reason(unsigned long error)
 
 std::string last_reason() { return reason(GetLastError()); }
 
-}  // namespace cli
+}  // namespace tool

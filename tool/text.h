@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace cli {
+namespace tool {
 
 // UTF-16 to UTF-8 and back, through the system's own conversions (never the
 // module's, which know only Windows-1257).
@@ -19,6 +19,6 @@ std::string quoted(const std::string& name);
 std::string reason(unsigned long error);
 std::string last_reason();  // for GetLastError()
 
-}  // namespace cli
+}  // namespace tool
 
 #endif

@@ -3,15 +3,17 @@
 // MultiByteToWideChar, as transforms of the one filter pipeline.
 #include <string>
 
-#include "cli.h"
+#include "command.h"
 #include "filter.h"
 #include "module.h"
+
+namespace tool {
 
 namespace {
 
 using Map = void (*)(char* block, DWORD size);
 
-class ByteMap : public cli::Transform {
+class ByteMap : public Transform {
 public:
     explicit ByteMap(Map map) : map_(map) {}
     bool apply(const char* data, std::size_t size, std::string& out, std::string&) override
@@ -25,49 +27,51 @@ private:
     Map map_;
 };
 
-class Decode : public cli::Transform {
+class Decode : public Transform {
 public:
     bool apply(const char* data, std::size_t size, std::string& out, std::string&) override
     {
-        out = cli::cp1257_to_utf8(std::string(data, size));
+        out = cp1257_to_utf8(std::string(data, size));
         return true;
     }
 };
 
-int run_map(const char* name, Map map, const cli::Arguments& args)
+int run_map(const char* name, Map map, const Arguments& args)
 {
     ByteMap transform(map);
-    return cli::run_filter(name, args, transform);
+    return run_filter(name, args, transform);
 }
 
 }  // namespace
 
-int run_upper(const cli::Arguments& args)
+int upper_command(const Arguments& args)
 {
     return run_map(
-        "upper", [](char* b, DWORD n) { tool::dll().CharUpperBuffA(b, n); }, args);
+        "upper", [](char* b, DWORD n) { dll().CharUpperBuffA(b, n); }, args);
 }
 
-int run_lower(const cli::Arguments& args)
+int lower_command(const Arguments& args)
 {
     return run_map(
-        "lower", [](char* b, DWORD n) { tool::dll().CharLowerBuffA(b, n); }, args);
+        "lower", [](char* b, DWORD n) { dll().CharLowerBuffA(b, n); }, args);
 }
 
-int run_to_oem(const cli::Arguments& args)
+int to_oem_command(const Arguments& args)
 {
     return run_map(
-        "to-oem", [](char* b, DWORD n) { tool::dll().CharToOemBuffA(b, b, n); }, args);
+        "to-oem", [](char* b, DWORD n) { dll().CharToOemBuffA(b, b, n); }, args);
 }
 
-int run_from_oem(const cli::Arguments& args)
+int from_oem_command(const Arguments& args)
 {
     return run_map(
-        "from-oem", [](char* b, DWORD n) { tool::dll().OemToCharBuffA(b, b, n); }, args);
+        "from-oem", [](char* b, DWORD n) { dll().OemToCharBuffA(b, b, n); }, args);
 }
 
-int run_decode(const cli::Arguments& args)
+int decode_command(const Arguments& args)
 {
     Decode transform;
-    return cli::run_filter("decode", args, transform);
+    return run_filter("decode", args, transform);
 }
+
+}  // namespace tool

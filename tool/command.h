@@ -1,7 +1,7 @@
 // What every subcommand of tervik.exe shares: the command table, the exit
 // codes and the one way of reporting an error.
-#ifndef TERVIK_TOOL_CLI_H
-#define TERVIK_TOOL_CLI_H
+#ifndef TERVIK_TOOL_COMMAND_H
+#define TERVIK_TOOL_COMMAND_H
 
 #include <cstddef>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "options.h"
 
-namespace cli {
+namespace tool {
 
 // Exit codes: 0 success, 1 a failure of the work, 2 a usage error, 130 an
 // interrupted run (temporary.h).
@@ -28,6 +28,21 @@ struct Command {
     int (*run)(const Arguments& args);
 };
 
+// The commands, one a file (NAME_command.cpp; the five byte filters in
+// filter_commands.cpp): each takes the parsed arguments and returns the exit
+// status.
+int info_command(const Arguments& args);
+int locale_command(const Arguments& args);
+int check_command(const Arguments& args);
+int install_command(const Arguments& args);
+int sort_command(const Arguments& args);
+int upper_command(const Arguments& args);
+int lower_command(const Arguments& args);
+int to_oem_command(const Arguments& args);
+int from_oem_command(const Arguments& args);
+int decode_command(const Arguments& args);
+int encode_command(const Arguments& args);
+
 // The table of subcommands (commands.cpp).
 const std::vector<Command>& commands();
 
@@ -43,6 +58,6 @@ int fail(int code, const std::string& message);
 // Text in Windows-1257, shown as UTF-8, through the module's MultiByteToWideChar.
 std::string cp1257_to_utf8(const std::string& text);
 
-}  // namespace cli
+}  // namespace tool
 
 #endif

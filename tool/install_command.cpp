@@ -9,19 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "command.h"
 #include "module.h"
 #include "module_files.h"
 #include "pe_image.h"
 #include "stream.h"
 #include "text.h"
 
+namespace tool {
+
 namespace {
 
 constexpr std::size_t kHeaderBytes = 64u << 10;  // enough for the headers of any program
 
-int usage(const std::string& message) { return cli::fail(cli::kUsage, "install: " + message + " (see tervik help install)"); }
-int failure(const std::string& message) { return cli::fail(cli::kFailure, "install: " + message); }
+int usage(const std::string& message) { return fail(kUsage, "install: " + message + " (see tervik help install)"); }
+int failure(const std::string& message) { return fail(kFailure, "install: " + message); }
 
 std::string join(const std::string& dir, const std::string& name)
 {
@@ -41,14 +43,14 @@ std::vector<Program> programs_in(const std::string& dir)
 {
     std::vector<Program> found;
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(cli::utf16(join(dir, "*.exe")).c_str(), &entry);
+    HANDLE search = FindFirstFileW(utf16(join(dir, "*.exe")).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const std::string name = cli::utf8(entry.cFileName);
+        const std::string name = utf8(entry.cFileName);
         std::vector<unsigned char> bytes;
         std::string ignored;
-        if (!tool::read_file(join(dir, name), kHeaderBytes, bytes, ignored)) continue;
+        if (!read_file(join(dir, name), kHeaderBytes, bytes, ignored)) continue;
         const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
         if (image.valid() && !(image.characteristics() & pe::kFileDll)) found.push_back({name, image.machine()});
     } while (FindNextFileW(search, &entry));
@@ -62,7 +64,7 @@ bool machine_of(const std::string& dir, std::uint16_t& machine, std::string& err
 {
     const std::vector<Program> programs = programs_in(dir);
     if (programs.empty()) {
-        error = cli::quoted(dir) + " holds no program (.exe) to match; name the DLL's machine with --arch x86 or --arch x64";
+        error = quoted(dir) + " holds no program (.exe) to match; name the DLL's machine with --arch x86 or --arch x64";
         return false;
     }
     std::string list;
@@ -72,12 +74,12 @@ bool machine_of(const std::string& dir, std::uint16_t& machine, std::string& err
         mixed = mixed || p.machine != programs.front().machine;
     }
     if (mixed) {
-        error = cli::quoted(dir) + " holds programs of more than one machine (" + list + "); choose with --arch x86 or --arch x64";
+        error = quoted(dir) + " holds programs of more than one machine (" + list + "); choose with --arch x86 or --arch x64";
         return false;
     }
     machine = programs.front().machine;
     if (machine != pe::kMachineI386 && machine != pe::kMachineAmd64) {
-        error = cli::quoted(dir) + " holds programs for " + pe::machine_name(machine) + " (" + list +
+        error = quoted(dir) + " holds programs for " + pe::machine_name(machine) + " (" + list +
                 "); tervik.dll is built for x86 and x64 only";
         return false;
     }
@@ -86,7 +88,7 @@ bool machine_of(const std::string& dir, std::uint16_t& machine, std::string& err
 
 std::string version_text(const std::string& path)
 {
-    const std::string v = tool::file_version(path);
+    const std::string v = file_version(path);
     return v.empty() ? "no version" : "version " + v;
 }
 
@@ -95,13 +97,13 @@ bool check_source(const std::string& source, std::uint16_t machine, std::string&
 {
     std::vector<unsigned char> bytes;
     std::string why;
-    if (!tool::read_file(source, kHeaderBytes, bytes, why)) {
-        error = "cannot read " + cli::quoted(source) + ": " + why;
+    if (!read_file(source, kHeaderBytes, bytes, why)) {
+        error = "cannot read " + quoted(source) + ": " + why;
         return false;
     }
     const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
     if (!image.valid() || image.machine() != machine) {
-        error = cli::quoted(source) + " is not an " + pe::machine_name(machine) + " DLL (" +
+        error = quoted(source) + " is not an " + pe::machine_name(machine) + " DLL (" +
                 (image.valid() ? pe::machine_name(image.machine()) : image.error()) + "; see tervik check)";
         return false;
     }
@@ -110,15 +112,15 @@ bool check_source(const std::string& source, std::uint16_t machine, std::string&
 
 bool copy_into_place(const std::string& source, const std::string& target, std::string& error)
 {
-    const std::string temporary = cli::temporary_beside(target);
-    if (!CopyFileW(cli::utf16(source).c_str(), cli::utf16(temporary).c_str(), FALSE)) {
-        error = cli::last_reason();
-        DeleteFileW(cli::utf16(temporary).c_str());
+    const std::string temporary = temporary_beside(target);
+    if (!CopyFileW(utf16(source).c_str(), utf16(temporary).c_str(), FALSE)) {
+        error = last_reason();
+        DeleteFileW(utf16(temporary).c_str());
         return false;
     }
-    if (!MoveFileExW(cli::utf16(temporary).c_str(), cli::utf16(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        error = cli::last_reason();
-        DeleteFileW(cli::utf16(temporary).c_str());
+    if (!MoveFileExW(utf16(temporary).c_str(), utf16(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        error = last_reason();
+        DeleteFileW(utf16(temporary).c_str());
         return false;
     }
     return true;
@@ -126,39 +128,41 @@ bool copy_into_place(const std::string& source, const std::string& target, std::
 
 }  // namespace
 
-int run_install(const cli::Arguments& args)
+int install_command(const Arguments& args)
 {
     if (args.positional().empty()) return usage("missing DIR");
     const std::string& dir = args.positional().front();
     const std::string& arch = args.value("arch");
     if (args.has("arch") && arch != "x86" && arch != "x64") return usage("--arch takes x86 or x64, not '" + arch + "'");
 
-    const DWORD attributes = GetFileAttributesW(cli::utf16(dir).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return failure("cannot use " + cli::quoted(dir) + ": " + cli::last_reason());
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return failure("cannot use " + cli::quoted(dir) + ": not a directory");
+    const DWORD attributes = GetFileAttributesW(utf16(dir).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return failure("cannot use " + quoted(dir) + ": " + last_reason());
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return failure("cannot use " + quoted(dir) + ": not a directory");
 
     std::uint16_t machine = arch == "x64" ? pe::kMachineAmd64 : pe::kMachineI386;
     std::string error;
     if (!args.has("arch") && !machine_of(dir, machine, error)) return failure(error);
-    const std::string source = tool::dll_for(machine);
-    if (GetFileAttributesW(cli::utf16(source).c_str()) == INVALID_FILE_ATTRIBUTES)
-        return failure("no " + pe::machine_name(machine) + " tervik.dll at " + cli::quoted(source) + " (" +
-                       cli::last_reason() + ")");
+    const std::string source = dll_for(machine);
+    if (GetFileAttributesW(utf16(source).c_str()) == INVALID_FILE_ATTRIBUTES)
+        return failure("no " + pe::machine_name(machine) + " tervik.dll at " + quoted(source) + " (" +
+                       last_reason() + ")");
     if (!check_source(source, machine, error)) return failure(error);
 
     const std::string target = join(dir, "tervik.dll");
-    if (GetFileAttributesW(cli::utf16(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
-        if (tool::same_contents(source, target)) {
-            std::printf("%s is already this %s tervik.dll (%s)\n", cli::quoted(target).c_str(),
+    if (GetFileAttributesW(utf16(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        if (same_contents(source, target)) {
+            std::printf("%s is already this %s tervik.dll (%s)\n", quoted(target).c_str(),
                         pe::machine_name(machine).c_str(), version_text(source).c_str());
-            return cli::kOk;
+            return kOk;
         }
         if (!args.has("force"))
-            return failure(cli::quoted(target) + " is a different tervik.dll (" + version_text(target) +
+            return failure(quoted(target) + " is a different tervik.dll (" + version_text(target) +
                            "); --force replaces it");
     }
-    if (!copy_into_place(source, target, error)) return failure("cannot write " + cli::quoted(target) + ": " + error);
+    if (!copy_into_place(source, target, error)) return failure("cannot write " + quoted(target) + ": " + error);
     std::printf("installed the %s tervik.dll (%s) as %s\n", pe::machine_name(machine).c_str(),
-                version_text(source).c_str(), cli::quoted(target).c_str());
-    return cli::kOk;
+                version_text(source).c_str(), quoted(target).c_str());
+    return kOk;
 }
+
+}  // namespace tool

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "check_exports.h"
-#include "cli.h"
+#include "command.h"
 #include "module.h"
 #include "module_files.h"
 #include "pe_image.h"
 #include "text.h"
+
+namespace tool {
 
 namespace {
 
@@ -47,13 +49,13 @@ std::string other_tool(std::uint16_t machine)
 // The file's own lines; false when it cannot be loaded as this tool's DLL.
 bool check_file(const std::string& path, Report& report)
 {
-    const DWORD attributes = GetFileAttributesW(cli::utf16(path).c_str());
+    const DWORD attributes = GetFileAttributesW(utf16(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // Wine has no attributes for a FIFO or a device, though the
         // directory lists it.
-        const std::string reason = cli::last_reason();
+        const std::string reason = last_reason();
         WIN32_FIND_DATAW entry;
-        HANDLE found = FindFirstFileW(cli::utf16(path).c_str(), &entry);
+        HANDLE found = FindFirstFileW(utf16(path).c_str(), &entry);
         if (found == INVALID_HANDLE_VALUE) return report.line(false, "file: missing (" + reason + ")");
         FindClose(found);
         return report.line(false, "file: not a regular file");
@@ -61,7 +63,7 @@ bool check_file(const std::string& path, Report& report)
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return report.line(false, "file: is a directory");
     std::vector<unsigned char> bytes;
     std::string error;
-    if (!tool::read_file(path, kLargestDll, bytes, error)) return report.line(false, "file: unreadable (" + error + ")");
+    if (!read_file(path, kLargestDll, bytes, error)) return report.line(false, "file: unreadable (" + error + ")");
     report.line(true, "file: readable");
 
     const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
@@ -71,9 +73,9 @@ bool check_file(const std::string& path, Report& report)
                                       std::to_string(image.file_end()) + " bytes its headers describe)");
     const std::string kind = pe::machine_name(image.machine()) + (image.pe32_plus() ? " (PE32+)" : " (PE32)");
     if (!(image.characteristics() & pe::kFileDll)) return report.line(false, "PE headers: " + kind + ", not a DLL");
-    if (image.machine() != tool::own_machine())
+    if (image.machine() != own_machine())
         return report.line(false, "PE headers: an " + kind + " DLL; this tervik.exe is " +
-                                      pe::machine_name(tool::own_machine()) + ", check it with " +
+                                      pe::machine_name(own_machine()) + ", check it with " +
                                       other_tool(image.machine()));
     report.line(true, "PE headers: " + kind + " DLL");
 
@@ -84,7 +86,7 @@ bool check_file(const std::string& path, Report& report)
                   table.module_name.c_str(), static_cast<unsigned long>(table.function_count),
                   static_cast<unsigned long>(table.name_count), static_cast<unsigned long>(table.base));
     report.line(lstrcmpiA(table.module_name.c_str(), "tervik.dll") == 0 && table.base == 1 &&
-                    table.function_count == tool::kExportCount && table.name_count == tool::kExportCount,
+                    table.function_count == kExportCount && table.name_count == kExportCount,
                 text);
     return true;
 }
@@ -93,7 +95,7 @@ bool check_file(const std::string& path, Report& report)
 // and its known answer.
 void check_exports(HMODULE module, Report& report)
 {
-    for (const auto& e : tool::export_checks()) {
+    for (const auto& e : export_checks()) {
         FARPROC by_name = GetProcAddress(module, e.name);
         FARPROC by_ordinal = GetProcAddress(module, MAKEINTRESOURCEA(e.ordinal));
         char text[200];
@@ -112,8 +114,8 @@ void check_exports(HMODULE module, Report& report)
 
 void check_version(const std::string& path, Report& report)
 {
-    const std::string version = tool::file_version(path);
-    const std::string original = tool::version_string(path, "OriginalFilename");
+    const std::string version = file_version(path);
+    const std::string original = version_string(path, "OriginalFilename");
     const bool holds = version == TERVIK_VERSION && original == "tervik.dll";
     report.line(holds, "version resource: " + (version.empty() ? std::string("none") : version) +
                            ", original file name \"" + original + "\" (tervik.exe is " TERVIK_VERSION ")");
@@ -122,14 +124,14 @@ void check_version(const std::string& path, Report& report)
 void check_module(const std::string& path, Report& report)
 {
     // Without the search path: only this file, never another tervik.dll.
-    HMODULE module = LoadLibraryExW(cli::utf16(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module = LoadLibraryExW(utf16(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
-        report.line(false, "load: " + cli::last_reason());
+        report.line(false, "load: " + last_reason());
         return;
     }
     wchar_t full[MAX_PATH * 4] = L"";
-    GetFullPathNameW(cli::utf16(path).c_str(), MAX_PATH * 4, full, nullptr);
-    report.line(lstrcmpiW(cli::utf16(tool::module_path(module)).c_str(), full) == 0, "loaded by its full path");
+    GetFullPathNameW(utf16(path).c_str(), MAX_PATH * 4, full, nullptr);
+    report.line(lstrcmpiW(utf16(module_path(module)).c_str(), full) == 0, "loaded by its full path");
     check_exports(module, report);
     check_version(path, report);
     FreeLibrary(module);
@@ -137,18 +139,20 @@ void check_module(const std::string& path, Report& report)
 
 }  // namespace
 
-int run_check(const cli::Arguments& args)
+int check_command(const Arguments& args)
 {
     const std::string path =
-        args.positional().empty() ? tool::dll_for(tool::own_machine()) : args.positional().front();
-    std::printf("Checking %s\n", cli::quoted(path).c_str());
+        args.positional().empty() ? dll_for(own_machine()) : args.positional().front();
+    std::printf("Checking %s\n", quoted(path).c_str());
     Report report;
     if (check_file(path, report)) check_module(path, report);
     if (report.failures() > 0) {
         char text[96];
         std::snprintf(text, sizeof text, "check: %d of %d checks failed", report.failures(), report.checks());
-        return cli::fail(cli::kFailure, text);
+        return fail(kFailure, text);
     }
     std::printf("All %d checks hold.\n", report.checks());
-    return cli::kOk;
+    return kOk;
 }
+
+}  // namespace tool

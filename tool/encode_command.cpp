@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "command.h"
 #include "filter.h"
 #include "module.h"
 #include "text.h"
+
+namespace tool {
 
 namespace {
 
@@ -70,13 +72,13 @@ void append_utf16(std::vector<WCHAR>& units, unsigned code_point)
 // maps it; false with `error` set otherwise.
 bool default_byte(const std::string& text, char& byte, std::string& error)
 {
-    const std::wstring units = cli::utf16(text);
+    const std::wstring units = utf16(text);
     if (units.size() != 1 || (units[0] >= 0xD800 && units[0] <= 0xDFFF)) {
         error = "--default needs one character, not '" + text + "'";
         return false;
     }
     BOOL used = 0;
-    if (tool::dll().WideCharToMultiByte(kCodePage, 0, units.data(), 1, &byte, 1, nullptr, &used) != 1 || used) {
+    if (dll().WideCharToMultiByte(kCodePage, 0, units.data(), 1, &byte, 1, nullptr, &used) != 1 || used) {
         error = "--default '" + text + "' has no byte in Windows-1257";
         return false;
     }
@@ -85,7 +87,7 @@ bool default_byte(const std::string& text, char& byte, std::string& error)
 
 // Converts blocks of UTF-8, carrying a sequence cut by a block's end over to
 // the next block, and counts the UTF-16 code units that had no byte.
-class Encoder : public cli::Transform {
+class Encoder : public Transform {
 public:
     explicit Encoder(char default_char) : default_char_(default_char) {}
 
@@ -142,11 +144,11 @@ private:
         out.assign(units_.size(), '\0');
         if (n == 0) return;
         BOOL used = 0;
-        tool::dll().WideCharToMultiByte(kCodePage, 0, units_.data(), n, out.data(), n, &default_char_, &used);
+        dll().WideCharToMultiByte(kCodePage, 0, units_.data(), n, out.data(), n, &default_char_, &used);
         if (!used) return;
         // A unit had a byte exactly when its byte decodes back to it.
         std::vector<WCHAR> back(units_.size());
-        tool::dll().MultiByteToWideChar(kCodePage, 0, out.data(), n, back.data(), n);
+        dll().MultiByteToWideChar(kCodePage, 0, out.data(), n, back.data(), n);
         for (int i = 0; i < n; ++i)
             if (back[i] != units_[i]) ++missing_;
     }
@@ -161,16 +163,18 @@ private:
 
 }  // namespace
 
-int run_encode(const cli::Arguments& args)
+int encode_command(const Arguments& args)
 {
     char substitute = '?';
     std::string error;
     if (args.has("default") && !default_byte(args.value("default"), substitute, error))
-        return cli::fail(cli::kUsage, "encode: " + error);
+        return fail(kUsage, "encode: " + error);
     Encoder encoder(substitute);
-    const int status = cli::run_filter("encode", args, encoder);
-    if (status != cli::kOk || encoder.missing() == 0) return status;
+    const int status = run_filter("encode", args, encoder);
+    if (status != kOk || encoder.missing() == 0) return status;
     const long long n = encoder.missing();
-    return cli::fail(cli::kFailure, "encode: " + std::to_string(n) + (n == 1 ? " UTF-16 code unit" : " UTF-16 code units") +
-                                        " had no byte in Windows-1257 and became the default byte");
+    return fail(kFailure, "encode: " + std::to_string(n) + (n == 1 ? " UTF-16 code unit" : " UTF-16 code units") +
+                              " had no byte in Windows-1257 and became the default byte");
 }
+
+}  // namespace tool

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "command.h"
 #include "sort_check.h"
 #include "sort_input.h"
 #include "sort_runs.h"
 #include "stream.h"
 #include "text.h"
 #include "threads.h"
+
+namespace tool {
 
 namespace {
 
@@ -22,8 +24,8 @@ constexpr std::size_t kLeastMemory = 1u << 10;
 constexpr unsigned long long kMostMemory = sizeof(void*) == 4 ? 1ull << 30 : 1ull << 40;
 constexpr unsigned kMostThreads = 256;
 
-int usage(const std::string& message) { return cli::fail(cli::kUsage, "sort: " + message + " (see tervik help sort)"); }
-int failed(const std::string& error) { return cli::fail(cli::kFailure, "sort: " + error); }
+int usage(const std::string& message) { return fail(kUsage, "sort: " + message + " (see tervik help sort)"); }
+int failed(const std::string& error) { return fail(kFailure, "sort: " + error); }
 
 // A decimal number up to `most`, then an optional unit; false when it is not one.
 bool parse_number(const std::string& text, unsigned long long most, unsigned long long& value, std::string& unit)
@@ -71,66 +73,66 @@ std::string default_temporaries(const std::string& output, bool output_is_file)
     }
     wchar_t path[MAX_PATH + 1] = L"";
     const DWORD n = GetTempPathW(MAX_PATH + 1, path);
-    return n > 0 && n <= MAX_PATH ? cli::utf8(path) : ".";
+    return n > 0 && n <= MAX_PATH ? utf8(path) : ".";
 }
 
-int check(const cli::Arguments& args, const tool::LineOrder& order)
+int check(const Arguments& args, const LineOrder& order)
 {
     std::string error;
-    cli::Input in;
+    Input in;
     bool disorder = false;
     if (!in.open(args.input(), error)) return failed(error);
-    if (tool::check_order(in, order, args.has("unique"), disorder, error)) return cli::kOk;
+    if (check_order(in, order, args.has("unique"), disorder, error)) return kOk;
     return failed(error);
 }
 
 // Sorts the input run by run; the last run goes straight to the output when
 // it is the only one.
-int sort(const cli::Arguments& args, tool::SortOptions& options)
+int sort(const Arguments& args, SortOptions& options)
 {
     std::string error;
-    cli::Input in;
-    cli::Output out;
+    Input in;
+    Output out;
     if (!in.open(args.input(), error) || !out.open(args.value("output"), error)) return failed(error);
     options.temporaries = args.has("temporary-directory") ? args.value("temporary-directory")
                                                           : default_temporaries(args.value("output"), out.is_file());
-    cli::Progress progress("sort: reading", in.size());
-    tool::SortInput input(in, options.memory, progress);
-    std::vector<tool::RunFile> runs;
-    auto close_runs = [&] { for (tool::RunFile& r : runs) tool::close_run_file(r); };
+    Progress progress("sort: reading", in.size());
+    SortInput input(in, options.memory, progress);
+    std::vector<RunFile> runs;
+    auto close_runs = [&] { for (RunFile& r : runs) close_run_file(r); };
     if (!input.start(error)) return failed(error);
     for (;;) {
         if (!input.fill(error)) return close_runs(), failed(error);
-        tool::sort_lines(input.lines(), input.spare(), input.count(), options.order, options.threads);
+        sort_lines(input.lines(), input.spare(), input.count(), options.order, options.threads);
         if (input.ended() && runs.empty()) {
             in.close();  // everything is read: -o may now replace the input
-            if (!tool::write_lines(input.lines(), input.count(), options, out, error) || !out.commit(error))
+            if (!write_lines(input.lines(), input.count(), options, out, error) || !out.commit(error))
                 return failed(error);
-            return cli::kOk;
+            return kOk;
         }
-        tool::RunFile run{};
-        if (!tool::create_run_file(options.temporaries, run, error)) return close_runs(), failed(error);
+        RunFile run{};
+        if (!create_run_file(options.temporaries, run, error)) return close_runs(), failed(error);
         runs.push_back(run);
-        if (!tool::write_lines(input.lines(), input.count(), options, runs.back(), error)) return close_runs(), failed(error);
+        if (!write_lines(input.lines(), input.count(), options, runs.back(), error)) return close_runs(), failed(error);
         if (input.ended()) break;
         input.next_run();
     }
     input.release();
     in.close();
     progress.restart("sort: merging", in.size());
-    if (!tool::merge_runs(runs, options, out, progress, error) || !out.commit(error)) return close_runs(), failed(error);
-    return cli::kOk;
+    if (!merge_runs(runs, options, out, progress, error) || !out.commit(error)) return close_runs(), failed(error);
+    return kOk;
 }
 
 }  // namespace
 
-int run_sort(const cli::Arguments& args)
+int sort_command(const Arguments& args)
 {
     DWORD flags = 0;
     if (args.has("ignore-case")) flags |= NORM_IGNORECASE;
     if (args.has("string-sort")) flags |= SORT_STRINGSORT;
-    tool::SortOptions options{tool::LineOrder(flags, args.has("reverse")), args.has("unique"), kDefaultMemory, "",
-                              tool::processor_count()};
+    SortOptions options{LineOrder(flags, args.has("reverse")), args.has("unique"), kDefaultMemory, "",
+                        processor_count()};
     if (args.has("buffer-size") && !parse_size(args.value("buffer-size"), options.memory))
         return usage("-S takes a size from 1K to " + std::string(sizeof(void*) == 4 ? "1G" : "1024G") + ", not '" +
                      args.value("buffer-size") + "'");
@@ -144,14 +146,16 @@ int run_sort(const cli::Arguments& args)
     // -T is checked before anything is read, not when the first run spills.
     if (args.has("temporary-directory")) {
         const std::string& dir = args.value("temporary-directory");
-        const DWORD attributes = GetFileAttributesW(cli::utf16(dir).c_str());
+        const DWORD attributes = GetFileAttributesW(utf16(dir).c_str());
         const DWORD code = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
         const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
         if (code != ERROR_SUCCESS || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return failed("cannot use " + cli::quoted(dir) + " for temporary files: " +
+            return failed("cannot use " + quoted(dir) + " for temporary files: " +
                           (missing                 ? "no such directory"
-                           : code != ERROR_SUCCESS ? cli::reason(code)
+                           : code != ERROR_SUCCESS ? reason(code)
                                                    : "not a directory"));
     }
     return sort(args, options);
 }
+
+}  // namespace tool

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "cli.h"
+#include "command.h"
 #include "module.h"
 #include "module_files.h"
 #include "pe_image.h"
+
+namespace tool {
 
 namespace {
 
@@ -17,7 +19,7 @@ std::string locale_text(LCTYPE type)
     char buffer[64] = {};
     const auto& dll = tool::dll();
     const int n = dll.GetLocaleInfoA(dll.GetUserDefaultLangID(), type, buffer, sizeof buffer);
-    return n > 0 ? cli::cp1257_to_utf8(std::string(buffer, n - 1)) : std::string("?");
+    return n > 0 ? cp1257_to_utf8(std::string(buffer, n - 1)) : std::string("?");
 }
 
 void print_exports(const pe::Image& image)
@@ -38,15 +40,15 @@ void print_exports(const pe::Image& image)
 
 }  // namespace
 
-int run_info(const cli::Arguments&)
+int info_command(const Arguments&)
 {
     const auto& dll = tool::dll();
-    const std::string path = tool::module_path(tool::loaded_module());
-    const pe::Image image = pe::Image::loaded(tool::loaded_module());
+    const std::string path = module_path(loaded_module());
+    const pe::Image image = pe::Image::loaded(loaded_module());
     std::printf("Module:             %s\n", path.c_str());
     std::printf("Machine:            %s (%s)\n", pe::machine_name(image.machine()).c_str(),
                 image.pe32_plus() ? "PE32+" : "PE32");
-    const std::string version = tool::file_version(path);
+    const std::string version = file_version(path);
     std::printf("Version:            %s (tervik.exe %s)\n", version.empty() ? "?" : version.c_str(), TERVIK_VERSION);
     std::printf("Language:           %s (%s), LANGID 0x%04X user, 0x%04X system\n", locale_text(0x1001).c_str(),
                 locale_text(0x04).c_str(), dll.GetUserDefaultLangID(), dll.GetSystemDefaultLangID());
@@ -56,5 +58,7 @@ int run_info(const cli::Arguments&)
     std::printf("OEM code page:      %s\n", locale_text(0x0B).c_str());
     std::printf("\n");
     print_exports(image);
-    return cli::kOk;
+    return kOk;
 }
+
+}  // namespace tool

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "command.h"
 #include "module.h"
 #include "locale_names.h"
+
+namespace tool {
 
 namespace {
 
@@ -13,7 +15,7 @@ namespace {
 // hexadecimal after 0x.  A leading zero is no octal prefix.
 bool parse_type(const std::string& text, LCTYPE& type)
 {
-    for (const auto& n : tool::locale_names()) {
+    for (const auto& n : locale_names()) {
         if (text == n.name) {
             type = n.type;
             return true;
@@ -38,7 +40,7 @@ bool parse_type(const std::string& text, LCTYPE& type)
 
 const char* name_of(LCTYPE type)
 {
-    for (const auto& n : tool::locale_names())
+    for (const auto& n : locale_names())
         if (n.type == (type & 0x7FFFFFFF)) return n.name;
     return "?";
 }
@@ -46,10 +48,10 @@ const char* name_of(LCTYPE type)
 // Shows one entry; false when the module does not answer it.
 bool show(LCTYPE type)
 {
-    const int size = tool::dll().GetLocaleInfoA(TERVIK_LANGID, type, nullptr, 0);
+    const int size = dll().GetLocaleInfoA(TERVIK_LANGID, type, nullptr, 0);
     if (size == 0) return false;
     std::string value(size, '\0');
-    tool::dll().GetLocaleInfoA(TERVIK_LANGID, type, value.data(), size);
+    dll().GetLocaleInfoA(TERVIK_LANGID, type, value.data(), size);
     value.resize(size - 1);
     std::string shown;
     for (unsigned char c : value) {
@@ -62,27 +64,29 @@ bool show(LCTYPE type)
         }
     }
     std::printf("0x%04lX  %-30s %s\n", static_cast<unsigned long>(type), name_of(type),
-                cli::cp1257_to_utf8(shown).c_str());
+                cp1257_to_utf8(shown).c_str());
     return true;
 }
 
 }  // namespace
 
-int run_locale(const cli::Arguments& arguments)
+int locale_command(const Arguments& arguments)
 {
     const std::vector<std::string>& args = arguments.positional();
     if (args.empty()) {
-        for (const auto& n : tool::locale_names()) show(n.type);
-        return cli::kOk;
+        for (const auto& n : locale_names()) show(n.type);
+        return kOk;
     }
     // Every argument is read before the first entry is shown.
     std::vector<LCTYPE> types(args.size());
     for (std::size_t i = 0; i < args.size(); ++i)
         if (!parse_type(args[i], types[i]))
-            return cli::fail(cli::kUsage, "locale: not a locale type: '" + args[i] +
-                                              "' (a LOCALE_* name, or a 32-bit number: decimal or 0x-hexadecimal)");
-    int status = cli::kOk;
+            return fail(kUsage, "locale: not a locale type: '" + args[i] +
+                                    "' (a LOCALE_* name, or a 32-bit number: decimal or 0x-hexadecimal)");
+    int status = kOk;
     for (std::size_t i = 0; i < args.size(); ++i)
-        if (!show(types[i])) status = cli::fail(cli::kFailure, "locale: no entry for type '" + args[i] + "'");
+        if (!show(types[i])) status = fail(kFailure, "locale: no entry for type '" + args[i] + "'");
     return status;
 }
+
+}  // namespace tool
