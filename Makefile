@@ -7,7 +7,7 @@
 #   make demo     the host tool on the sample data
 #   make bench    the benchmark against the system functions (under Wine), 32-bit then x64, then the
 #                 Python module and the SQLite extension against Python's codec, iconv and SQLite
-#   make lint     shellcheck over the scripts, clang-format over the C and C++ files
+#   make lint     shellcheck over the scripts, clang-format over the C and C++ files, the layers of src/
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
 #   make soak     the long thread and load/unload runs
 #   make reproducible  two builds of the release in other folders: same bytes

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Holds every quoted #include of the tracked files of src/ to the layers of
+# src/layers.txt: a file may include its own folder, a folder of a lower
+# layer, or a folder that an "A -> B" line allows.  Each include that points
+# up or sideways is one line, "FILE:LINE: ...", and the exit status is 1.
+# A bare name is found as the compilers find it: beside the file, else in
+# src/include (the one include path every build has).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A layer allowed
+depth=0
+while read -r first second third rest; do
+    [[ -z $first || $first == \#* ]] && continue
+    if [[ $second == "->" && -n $third && -z $rest ]]; then
+        allowed[$first/$third]=1
+        continue
+    fi
+    for folder in $first $second $third $rest; do layer[$folder]=$depth; done
+    depth=$((depth + 1))
+done <src/layers.txt
+
+status=0
+complain() {
+    echo "$1:$2: $3" >&2
+    status=1
+}
+
+while IFS= read -r -d '' file; do
+    dir=$(dirname "$file")
+    from=${dir#src/}
+    from=${from%%/*}
+    if [[ -z ${layer[$from]+set} ]]; then
+        complain "$file" 1 "its folder $from/ has no layer in src/layers.txt"
+        continue
+    fi
+    number=0
+    while IFS= read -r line; do
+        number=$((number + 1))
+        [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+        name=${BASH_REMATCH[1]}
+        if [[ -e $dir/$name ]]; then
+            target=$(realpath -m --relative-to=. "$dir/$name")
+        elif [[ $name != */* && -e src/include/$name ]]; then
+            target=src/include/$name
+        else
+            complain "$file" "$number" "includes \"$name\", which is neither beside it nor in src/include"
+            continue
+        fi
+        if [[ $target != src/*/* ]]; then
+            complain "$file" "$number" "includes \"$name\", outside the folders of src/"
+            continue
+        fi
+        to=${target#src/}
+        to=${to%%/*}
+        [[ $to == "$from" || -n ${allowed[$from/$to]+set} ]] && continue
+        if [[ -z ${layer[$to]+set} ]]; then
+            complain "$file" "$number" "includes \"$name\" from $to/, which has no layer in src/layers.txt"
+        elif ((layer[$to] <= layer[$from])); then
+            complain "$file" "$number" "includes \"$name\": $from/ may not include $to/, which is not below it (src/layers.txt)"
+        fi
+    done <"$file"
+done < <(git ls-files -z 'src/*.c' 'src/*.cpp' 'src/*.h' 'src/*.S')
+
+[ $status -eq 0 ] && echo "layers: every include of src/ points down"
+exit $status
