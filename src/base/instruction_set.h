@@ -10,7 +10,7 @@
 
 #define LANGFUNC_SSE2 __attribute__((target("sse2")))
 #define LANGFUNC_AVX2 __attribute__((target("avx2")))
-// For the steps of an AVX2 block: always inlined, so that no 256-bit value
+// For the helpers of an AVX2 block: always inlined, so that no 256-bit value
 // crosses a call.
 #define LANGFUNC_AVX2_INLINE LANGFUNC_AVX2 inline __attribute__((always_inline))
 // AVX-512 with its byte and word forms (BW), the 256-bit and 128-bit forms

@@ -26,12 +26,12 @@ inline constexpr int kPiece = 4096;      // elements of one piece
 
 // WideCharToMultiByte: the calls of fewer units than kFewUnits take
 // narrow_few, which stores a few overlapping blocks and builds no state for
-// the long loops; the long loops try to pack kAsciiRun units below 0x80 at
+// the long loops; the long loops try to pack kAsciiStep units below 0x80 at
 // once, and after an attempt that fails convert the next chunk through the
-// index, so that text with letters beyond ASCII in every run pays little
+// index, so that text with letters beyond ASCII in every step pays little
 // for the attempt.
 inline constexpr int kFewUnits = 64;
-inline constexpr int kAsciiRun = 64;
+inline constexpr int kAsciiStep = 64;
 inline constexpr int kSse2NarrowChunk = 512;  // units looked up 16 at a time
 inline constexpr int kAvx2NarrowChunk = 256;  // units looked up 32 at a time
 // How far ahead of the units being converted the source is asked for: the

@@ -3,7 +3,7 @@
 //
 // Nearly every letter beyond ASCII of the code page's languages lies there
 // (Latin-1 Supplement and Latin Extended-A), so a block of units all below
-// 0x180 can be looked up in the vector registers, 32 units a step, instead
+// 0x180 can be looked up in the vector registers, 32 units a block, instead
 // of one load from the index for each unit.
 #ifndef LANGFUNC_LOW_UNIT_ROWS_H
 #define LANGFUNC_LOW_UNIT_ROWS_H
@@ -29,13 +29,13 @@ constexpr uint8_t index_entry_of(WCHAR unit)
 
 // The entries of the 128 units from `first`, as a table of rows
 // (base/row_lookup.h): row r place k holds the entry of unit first + 16 r + k.
-constexpr RowSteps make_unit_rows(WCHAR first)
+constexpr RowDeltas make_unit_rows(WCHAR first)
 {
-    return make_row_steps([first](int row, int k) { return index_entry_of(static_cast<WCHAR>(first + 16 * row + k)); });
+    return make_row_deltas([first](int row, int k) { return index_entry_of(static_cast<WCHAR>(first + 16 * row + k)); });
 }
 
-inline constexpr RowSteps kLatin1Rows = make_unit_rows(kLatin1Units);
-inline constexpr RowSteps kExtendedARows = make_unit_rows(kExtendedAUnits);
+inline constexpr RowDeltas kLatin1Rows = make_unit_rows(kLatin1Units);
+inline constexpr RowDeltas kExtendedARows = make_unit_rows(kExtendedAUnits);
 
 }  // namespace langfunc
 

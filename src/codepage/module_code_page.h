@@ -1,4 +1,4 @@
-// ModuleCodePage and IsModuleCodePage: the one code page the conversions serve.
+// kModuleCodePage and IsModuleCodePage: the one code page the conversions serve.
 #ifndef LANGFUNC_MODULE_CODE_PAGE_H
 #define LANGFUNC_MODULE_CODE_PAGE_H
 
@@ -10,12 +10,7 @@ namespace langfunc {
 // text is checked against it at build time).
 inline constexpr UINT kModuleCodePage = TERVIK_CODE_PAGE;
 
-inline UINT ModuleCodePage()
-{
-    return kModuleCodePage;
-}
-
-// True for ModuleCodePage and for 0 (CP_ACP); false for every other number.
+// True for kModuleCodePage and for 0 (CP_ACP); false for every other number.
 inline bool IsModuleCodePage(UINT code_page)
 {
     constexpr UINT kAnsiCodePage = 0;  // CP_ACP

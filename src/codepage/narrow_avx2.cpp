@@ -1,4 +1,4 @@
-// WideCharToMultiByte with AVX2: 32 units a block.  A run of 64 units below
+// WideCharToMultiByte with AVX2: 32 units a block.  A step of 64 units below
 // 0x80 is packed; any other block is looked up in the rows of
 // low_unit_rows.h by VPSHUFB, and a block with a unit that came out 0 there
 // (a unit from 0x180 on, or one without a byte) through the index, a load
@@ -28,9 +28,9 @@ struct MemoryUse {
 struct LowUnitConstants {
     __m256i up_to_ff;    // the units are taken up to 0xFF for their low bytes
     __m256i extended_a;  // the first unit of the Latin Extended-A rows
-    __m256i row_step;    // the units of a row
-    const RowSteps* extended_a_rows;
-    const RowSteps* latin1_rows;
+    __m256i row_width;   // the units of a row
+    const RowDeltas* extended_a_rows;
+    const RowDeltas* latin1_rows;
 };
 
 LANGFUNC_AVX2_INLINE LowUnitConstants low_unit_constants()
@@ -46,7 +46,7 @@ LANGFUNC_AVX2_INLINE LowUnitConstants low_unit_constants()
 LANGFUNC_AVX2_INLINE LowUnitConstants built_once(LowUnitConstants k)
 {
     __asm__(""
-            : "+x"(k.up_to_ff), "+x"(k.extended_a), "+x"(k.row_step));
+            : "+x"(k.up_to_ff), "+x"(k.extended_a), "+x"(k.row_width));
     return k;
 }
 
@@ -64,9 +64,9 @@ LANGFUNC_AVX2_INLINE LowUnitConstants rows_from_memory(LowUnitConstants k)
 
 // The entries of `table` (base/row_lookup.h) for each lane whose index is
 // 0 to 0x7F, 0 for each negative one.
-LANGFUNC_AVX2_INLINE __m256i look_up_units(const RowSteps& table, __m256i index, __m256i row_step)
+LANGFUNC_AVX2_INLINE __m256i look_up_units(const RowDeltas& table, __m256i index, __m256i row_width)
 {
-    return look_up_rows<0, true>(table, table.steps[0], index, row_step);
+    return look_up_rows<0, true>(table, table.deltas[0], index, row_width);
 }
 
 // The entries of 32 units, in the lane order of a pack of `first` and
@@ -84,12 +84,12 @@ LANGFUNC_AVX2_INLINE __m256i entries_of_low_units(__m256i first, __m256i second,
 {
     const __m256i extended_index =
         _mm256_packs_epi16(_mm256_sub_epi16(first, k.extended_a), _mm256_sub_epi16(second, k.extended_a));
-    __m256i entries = look_up_units(*k.extended_a_rows, extended_index, k.row_step);
+    __m256i entries = look_up_units(*k.extended_a_rows, extended_index, k.row_width);
     const unsigned beyond_ascii = static_cast<unsigned>(_mm256_movemask_epi8(low));
     const unsigned below_extended_a = static_cast<unsigned>(_mm256_movemask_epi8(extended_index));
     if (__builtin_expect((beyond_ascii & below_extended_a) != 0, 0)) {
         const __m256i latin1_index = _mm256_xor_si256(low, _mm256_set1_epi8(static_cast<char>(0x80)));
-        entries = _mm256_xor_si256(entries, look_up_units(*k.latin1_rows, latin1_index, k.row_step));
+        entries = _mm256_xor_si256(entries, look_up_units(*k.latin1_rows, latin1_index, k.row_width));
     }
     return _mm256_blendv_epi8(low, entries, low);  // the units below 0x80 are their own bytes
 }
@@ -250,7 +250,7 @@ LANGFUNC_AVX2_INLINE bool pack_ascii(const WCHAR* src, uint8_t* dst)
 }
 
 // pack_ascii for a zero-terminated source, which also finds its zero: a
-// run of 64 units below 0x80 with a unit U+0000 among them is not stored.
+// step of 64 units below 0x80 with a unit U+0000 among them is not stored.
 enum class Packing { Packed,
                      NotAscii,
                      HoldsZero };
@@ -297,8 +297,8 @@ inline int prefetching_blocks(int at, int units, int ahead, int readable)
     return (before < units ? before + 31 : units) / 32;
 }
 
-// Whole blocks from a target aligned to 32: runs of 64 units below 0x80
-// packed, and after a run that is not, the next chunk block by block.
+// Whole blocks from a target aligned to 32: steps of 64 units below 0x80
+// packed, and after a step that is not, the next chunk block by block.
 // Returns the units converted.  Advanced by what is left, so that a count
 // near INT_MAX cannot overflow.
 template <bool kStream>
@@ -308,8 +308,8 @@ LANGFUNC_AVX2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src,
     const LowUnitConstants k = built_once(low_unit_constants());
     int i = 0;
     while (n - i >= 32) {
-        if (n - i >= kAsciiRun && pack_ascii<kStream>(src + i, dst + i)) {
-            i += kAsciiRun;
+        if (n - i >= kAsciiStep && pack_ascii<kStream>(src + i, dst + i)) {
+            i += kAsciiStep;
             continue;
         }
         const int units = n - i < kAvx2NarrowChunk ? (n - i) & ~31 : kAvx2NarrowChunk;
@@ -365,8 +365,8 @@ struct Searched {
 
 // Converts and searches at once, from a target aligned to 32 at unit `at`
 // to no further than `end`, 64 units a step, until a step holds a zero.
-// As in convert_aligned, a run of 64 units below 0x80 is packed, and after
-// a run that is not, the next chunk converted block by block.  A step is
+// As in convert_aligned, a step of 64 units below 0x80 is packed, and after
+// a step that is not, the next chunk converted block by block.  A step is
 // read whole only when it lies in one page, or when it holds no zero up to
 // where it leaves the page (read unit by unit), so that the string goes on
 // into the next page; so nothing is read from a page that the string does
@@ -377,12 +377,12 @@ LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCH
                                           uint8_t* dst, int at, int end, int ahead,
                                           int readable, uint8_t default_byte, bool& used_default)
 {
-    if (end - at < kAsciiRun) return {at, -1};  // before the constants are built
+    if (end - at < kAsciiStep) return {at, -1};  // before the constants are built
     const LowUnitConstants k = built_once(low_unit_constants());
     int plain_steps = 0;  // steps left of the chunk after a failed attempt to pack
-    for (; end - at >= kAsciiRun; at += kAsciiRun) {
+    for (; end - at >= kAsciiStep; at += kAsciiStep) {
         const WCHAR* units = src + at;
-        if (!within_one_page(units, kAsciiRun * sizeof(WCHAR))) {
+        if (!within_one_page(units, kAsciiStep * sizeof(WCHAR))) {
             const int before_page_end = units_in_page(units);
             const int z = first_zero(units, before_page_end);
             if (z < before_page_end) return {at, at + z};
@@ -395,7 +395,7 @@ LANGFUNC_AVX2 Searched convert_and_search(const ReverseLookup& lookup, const WCH
             const Packing packing = pack_zero_free_ascii<kStream>(units, dst + at);
             if (packing == Packing::Packed) continue;
             if (packing == Packing::HoldsZero) return {at, at + first_zero_of_step(units)};
-            plain_steps = kAvx2NarrowChunk / kAsciiRun;
+            plain_steps = kAvx2NarrowChunk / kAsciiStep;
         }
         --plain_steps;
         __m256i bytes;
@@ -430,7 +430,7 @@ LANGFUNC_AVX2 int convert_searching(const ReverseLookup& lookup, const WCHAR* sr
     if (searched.zero < 0) {
         const int left = capacity - searched.at;
         const WCHAR* step = src + searched.at;
-        const int z = within_one_page(step, kAsciiRun * sizeof(WCHAR)) ? first_zero_of_step(step) : first_zero(step, left);
+        const int z = within_one_page(step, kAsciiStep * sizeof(WCHAR)) ? first_zero_of_step(step) : first_zero(step, left);
         searched.zero = searched.at + z < capacity ? searched.at + z : -1;
     }
     const int count = searched.zero < 0 ? capacity : searched.zero + 1;

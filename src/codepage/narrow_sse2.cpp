@@ -1,4 +1,4 @@
-// WideCharToMultiByte with SSE2: runs of ASCII packed 64 units at a time,
+// WideCharToMultiByte with SSE2: ASCII packed 64 units a step,
 // other units through the index, 16 entries built in a vector register.
 #include <emmintrin.h>
 
@@ -107,9 +107,9 @@ LANGFUNC_SSE2 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uin
     return used_default;
 }
 
-// From a target aligned to 16: runs of 64 units below 0x80 packed in the
-// vector registers, and after a run that is not, the next chunk 16 units at
-// a time, so that text with letters beyond ASCII in every run pays little
+// From a target aligned to 16: steps of 64 units below 0x80 packed in the
+// vector registers, and after a step that is not, the next chunk 16 units at
+// a time, so that text with letters beyond ASCII in every step pays little
 // for the attempt.  Returns the units converted, all but the last few that
 // fill no block of 16.  Advanced by what is left, so that a count near
 // INT_MAX cannot overflow.
@@ -119,10 +119,10 @@ LANGFUNC_SSE2 int convert_aligned(const ReverseLookup& lookup, const WCHAR* src,
                                   uint8_t default_byte, bool& used_default)
 {
     int i = 0;
-    while (n - i >= kAsciiRun) {
+    while (n - i >= kAsciiStep) {
         fetch_ahead(src + i, n - i);
         if (pack_ascii(src + i, dst + i)) {
-            i += kAsciiRun;
+            i += kAsciiStep;
             continue;
         }
         const int units = n - i < kSse2NarrowChunk ? (n - i) & ~15 : kSse2NarrowChunk;

@@ -29,7 +29,7 @@ void build()
 
 }  // namespace
 
-const ReverseLookup* ReverseCodePageLookup()
+const ReverseLookup* reverse_code_page_lookup()
 {
     platform::run_once(build_guard, build);
     return built;

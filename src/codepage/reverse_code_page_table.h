@@ -31,7 +31,7 @@ inline int ByteOfUnit(const ReverseLookup& lookup, WCHAR unit)
 // of threads asking at the same moment (the others wait for it to be
 // complete), and returns it.  Null when no storage could be had: then it stays
 // empty and the search falls back to CodePageTable, which holds the same units.
-const ReverseLookup* ReverseCodePageLookup();
+const ReverseLookup* reverse_code_page_lookup();
 
 // Releases the table if it was built and leaves it empty; nothing otherwise.
 void ReleaseReverseCodePageTable();

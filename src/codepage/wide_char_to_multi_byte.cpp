@@ -77,7 +77,7 @@ int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR l
                                      LPBOOL lpUsedDefaultChar)
 {
     if (!langfunc::IsModuleCodePage(CodePage)) return 0;
-    const ReverseLookup* lookup = langfunc::ReverseCodePageLookup();
+    const ReverseLookup* lookup = langfunc::reverse_code_page_lookup();
     if (cchWideChar <= 0 || cbMultiByte <= 0 || lookup == nullptr)
         return convert_call(lookup, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte, lpDefaultChar,
                             lpUsedDefaultChar);

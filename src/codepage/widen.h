@@ -31,13 +31,13 @@ inline void widen_by_table(const uint8_t* src, WCHAR* dst, int n)
     for (int i = 0; i < n; ++i) __builtin_memcpy(dst + i, &CodePageTable[src[i]], sizeof(WCHAR));
 }
 
-// A fast path's two ways through a run of units: `ordinary(src, dst, n)`
+// A fast path's two ways through `n` units: `ordinary(src, dst, n)`
 // stores those n units and no others, and `streamed(src, dst, n, head)` the
 // same, streaming the whole lines of the target from unit `head` on.
 using OrdinaryWiden = void (*)(const uint8_t* src, WCHAR* dst, int n);
 using StreamedWiden = void (*)(const uint8_t* src, WCHAR* dst, int n, int head);
 
-// A counted conversion by the path's two ways; every streamed run is fenced
+// A counted conversion by the path's two ways; every streamed store is fenced
 // before the export returns.
 template <OrdinaryWiden kOrdinary, StreamedWiden kStreamed>
 inline void widen_counted_on(const uint8_t* src, WCHAR* dst, int n)
@@ -59,7 +59,7 @@ LANGFUNC_WIDEN_KERNELS
 
 namespace sse2 {
 LANGFUNC_WIDEN_KERNELS
-// `n` units stored in the ordinary way, for the AVX2 path's short runs too.
+// `n` units stored in the ordinary way, for the AVX2 path's short conversions too.
 LANGFUNC_SSE2 void widen_ordinary(const uint8_t* src, WCHAR* dst, int n);
 }  // namespace sse2
 

@@ -14,7 +14,7 @@ namespace {
 // letters' rows (0xC0 up) of the low plane start at row 4, which is held
 // apart as itself.
 struct Plane {
-    RowSteps rows;
+    RowDeltas rows;
     alignas(32) uint8_t letters[32];
 };
 
@@ -25,7 +25,7 @@ struct Planes {
 constexpr Plane make_plane(int shift)
 {
     const auto entry = [shift](int row, int k) { return static_cast<uint8_t>(CodePageTable[0x80 + 16 * row + k] >> shift); };
-    Plane plane{make_row_steps(entry), {}};
+    Plane plane{make_row_deltas(entry), {}};
     for (int k = 0; k < 16; ++k) plane.letters[k] = plane.letters[16 + k] = entry(4, k);
     return plane;
 }
@@ -38,7 +38,7 @@ inline constexpr Planes kPlanes = {make_plane(0), make_plane(8)};
 template <int kFirstRow>
 LANGFUNC_AVX2_INLINE __m256i look_up(const Plane& plane, __m256i index)
 {
-    const uint8_t* first_row = kFirstRow == 0 ? plane.rows.steps[0] : plane.letters;
+    const uint8_t* first_row = kFirstRow == 0 ? plane.rows.deltas[0] : plane.letters;
     return look_up_rows<kFirstRow, false>(plane.rows, first_row, index, _mm256_set1_epi8(16));
 }
 
@@ -104,7 +104,7 @@ LANGFUNC_AVX2_INLINE __m256i below_letters(__m256i v)
 }
 
 // 32 bytes at a time, by the rows the block needs: a block of ASCII, common
-// in runs, by unpacking alone; one whose other bytes are all letters
+// in long stretches, by unpacking alone; one whose other bytes are all letters
 // (0xC0..0xFF) through the four rows of the letters; any other through all
 // eight.  Text in one language takes the same way block after block.
 template <bool kStream>

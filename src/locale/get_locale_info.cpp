@@ -13,7 +13,7 @@ constexpr LCTYPE kNoUserOverride = 0x80000000;  // LOCALE_NOUSEROVERRIDE
 int LANGFUNC_API GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData)
 {
     if ((Locale & kPrimaryLanguageMask) != kPrimaryLanguage) return 0;
-    const char* entry = langfunc::LocaleInfoEntry(LCType & ~kNoUserOverride);
+    const char* entry = langfunc::locale_info_entry(LCType & ~kNoUserOverride);
     if (entry == nullptr) return 0;
     const int size = platform::string_length(entry) + 1;
     if (cchData <= 0) return size;

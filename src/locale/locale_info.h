@@ -12,8 +12,8 @@ constexpr int kLocaleInfoCount = 110;
 extern const char* const LocaleInfoTable[kLocaleInfoCount];
 
 // The string that answers `type` (bit 31 already cleared), or null when the
-// type lies outside both runs.
-const char* LocaleInfoEntry(LCTYPE type);
+// type lies outside both ranges.
+const char* locale_info_entry(LCTYPE type);
 
 // The text of LOCALE_IDEFAULTANSICODEPAGE (0x1004), which must name the code
 // page that the conversions accept.

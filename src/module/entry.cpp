@@ -12,7 +12,7 @@ constexpr DWORD kProcessAttach = 1;
 extern "C" BOOL LANGFUNC_STDCALL DllEntryPoint(void* /*instance*/, DWORD reason, void* /*reserved*/)
 {
     // Thread attach and detach run nothing of ours.
-    if (reason == kProcessAttach) langfunc::InitializeModule();
-    if (reason == kProcessDetach) langfunc::FinalizeModule();
+    if (reason == kProcessAttach) langfunc::initialize_module();
+    if (reason == kProcessDetach) langfunc::finalize_module();
     return 1;
 }

@@ -9,12 +9,12 @@ namespace langfunc {
 // leaves it above zero and so releases nothing.
 constinit static int32_t initialization_counter = 0;
 
-void InitializeModule()
+void initialize_module()
 {
     --initialization_counter;
 }
 
-void FinalizeModule()
+void finalize_module()
 {
     if (++initialization_counter == 0) ReleaseReverseCodePageTable();
 }

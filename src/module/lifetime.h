@@ -7,11 +7,11 @@
 namespace langfunc {
 
 // Process attach: counts down the initialization counter; builds nothing.
-void InitializeModule();
+void initialize_module();
 
 // Process detach: counts the initialization counter back up and, when it
 // reaches zero, releases the reverse code page table if it was built.
-void FinalizeModule();
+void finalize_module();
 
 }  // namespace langfunc
 

@@ -81,7 +81,7 @@ TEST_F(ReverseTable, EmptyUntilTheFirstAcceptedCallThenACopyOfTheCodePage)
 
 TEST_F(ReverseTable, TheIndexAgreesWithTheFirstMatchSearchForEveryUnit)
 {
-    const langfunc::ReverseLookup* lookup = langfunc::ReverseCodePageLookup();
+    const langfunc::ReverseLookup* lookup = langfunc::reverse_code_page_lookup();
     ASSERT_NE(lookup, nullptr);
     for (int u = 0; u < 0x10000; ++u) {
         int first = -1;
@@ -95,13 +95,13 @@ TEST_F(ReverseTable, TheIndexAgreesWithTheFirstMatchSearchForEveryUnit)
 TEST_F(ReverseTable, ReleasedOnceAtShutdownAndOnlyWhenBuilt)
 {
     // The module's shutdown releases only when the counter returns to 0.
-    langfunc::InitializeModule();
-    langfunc::FinalizeModule();
+    langfunc::initialize_module();
+    langfunc::finalize_module();
     EXPECT_EQ(given_back(), 0) << "never built: nothing to release";
 
     convert(0, 0x0104);
-    langfunc::InitializeModule();
-    langfunc::FinalizeModule();
+    langfunc::initialize_module();
+    langfunc::finalize_module();
     EXPECT_EQ(given_back(), 1);
     EXPECT_EQ(ReverseCodePageTable(), nullptr);
     ReleaseReverseCodePageTable();
@@ -109,9 +109,9 @@ TEST_F(ReverseTable, ReleasedOnceAtShutdownAndOnlyWhenBuilt)
 
     convert(0, 0x0104);
     EXPECT_EQ(taken(), 2) << "a new life builds it again";
-    langfunc::FinalizeModule();  // a detach without an attach
+    langfunc::finalize_module();  // a detach without an attach
     EXPECT_EQ(given_back(), 1);
-    langfunc::InitializeModule();
+    langfunc::initialize_module();
 }
 
 TEST_F(ReverseTable, WithoutStorageTheConversionStillGivesEveryAnswer)
