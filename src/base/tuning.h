@@ -38,6 +38,10 @@ inline constexpr int kAvx2NarrowChunk = 256;  // units looked up 32 at a time
 // hardware's own prefetching falls behind on long text.
 inline constexpr int kSse2NarrowAhead = 1536;  // units, a chunk at a time
 inline constexpr int kAvx2NarrowAhead = 1024;  // units, a line a block
+// With AVX-512 a block of 64 units reads two lines: 1,024 units ahead read
+// long text slower than no prefetching at all, 4,096 fastest (8,192 and
+// 16,384 in between).
+inline constexpr int kAvx512NarrowAhead = 4096;  // units, two lines a block
 
 // MultiByteToWideChar with AVX2: a zero-terminated source is converted a
 // stretch at a time, and a streamed loop asks for the source this many

@@ -72,8 +72,11 @@ LANGFUNC_AVX512_INLINE Block block_of(const Constants& k, __m512i first, __m512i
 
 // The bytes of the block's units, and the lanes that the vectors could not
 // settle.  VPERMI2B reads the low seven bits of the low byte, which is the
-// place in either row.  A row's entry 0 is a unit without a byte; U+0000, an
-// entry 0 too, is settled as ASCII.
+// place in either row.  A row's entry 0 is a unit without a byte.  U+0000,
+// an entry 0 too, is settled as ASCII, or with kZeroStops counted among the
+// lanes not settled: a zero-terminated source then finds its zero and its
+// rare units by one test, which is less work a block than two.
+template <bool kZeroStops>
 LANGFUNC_AVX512_INLINE __m512i bytes_of(const Constants& k, const Block& b, __mmask64& unsettled)
 {
     const __mmask64 beyond_ascii = _mm512_movepi8_mask(b.low);
@@ -83,9 +86,14 @@ LANGFUNC_AVX512_INLINE __m512i bytes_of(const Constants& k, const Block& b, __mm
     const __mmask64 extended_a = _kandn_mask64(beyond_ascii, high_1);
     __m512i bytes = _mm512_mask2_permutex2var_epi8(k.latin1_0, b.low, latin1, k.latin1_1);
     bytes = _mm512_mask_mov_epi8(bytes, extended_a, _mm512_permutex2var_epi8(k.extended_a_0, b.low, k.extended_a_1));
-    const __mmask64 found = _mm512_mask_test_epi8_mask(_kor_mask64(latin1, extended_a), bytes, bytes);
     const __mmask64 ascii = _kandn_mask64(beyond_ascii, high_0);
-    unsettled = _knot_mask64(_kor_mask64(ascii, found));
+    const __mmask64 rows = _kor_mask64(latin1, extended_a);
+    if (kZeroStops) {
+        // An ASCII lane's byte is its low byte, 0 only for U+0000.
+        unsettled = _knot_mask64(_mm512_mask_test_epi8_mask(_kor_mask64(rows, ascii), bytes, bytes));
+    } else {
+        unsettled = _knot_mask64(_kor_mask64(ascii, _mm512_mask_test_epi8_mask(rows, bytes, bytes)));
+    }
     return bytes;
 }
 
@@ -103,19 +111,25 @@ __attribute__((noinline)) void settle(const ReverseLookup& lookup, const WCHAR* 
     }
 }
 
+// `bytes` with its `unsettled` lanes settled through the index.
+LANGFUNC_AVX512_INLINE __m512i with_settled(const ReverseLookup& lookup, __m512i bytes, __mmask64 unsettled,
+                                            const WCHAR* src, uint8_t default_byte, bool& missed)
+{
+    if (__builtin_expect(_kortestz_mask64_u8(unsettled, unsettled), 1)) return bytes;
+    alignas(64) uint8_t settled[64];
+    _mm512_store_si512(settled, bytes);
+    settle(lookup, src, settled, _cvtmask64_u64(unsettled), default_byte, missed);
+    return _mm512_load_si512(settled);
+}
+
 // The bytes of the block at `src`, of whose lanes `valid` are units of the
 // source.
 LANGFUNC_AVX512_INLINE __m512i settled_bytes(const ReverseLookup& lookup, const Constants& k, const Block& b,
                                              __mmask64 valid, const WCHAR* src, uint8_t default_byte, bool& missed)
 {
     __mmask64 unsettled;
-    const __m512i bytes = bytes_of(k, b, unsettled);
-    unsettled = _kand_mask64(unsettled, valid);
-    if (__builtin_expect(_kortestz_mask64_u8(unsettled, unsettled), 1)) return bytes;
-    alignas(64) uint8_t settled[64];
-    _mm512_store_si512(settled, bytes);
-    settle(lookup, src, settled, _cvtmask64_u64(unsettled), default_byte, missed);
-    return _mm512_load_si512(settled);
+    const __m512i bytes = bytes_of<false>(k, b, unsettled);
+    return with_settled(lookup, bytes, _kand_mask64(unsettled, valid), src, default_byte, missed);
 }
 
 // A whole block of 64 units; streamed, `dst` lies at a line.
@@ -139,10 +153,25 @@ LANGFUNC_AVX512_INLINE void narrow_part(const ReverseLookup& lookup, const Const
     _mm512_mask_storeu_epi8(dst, lanes, bytes);
 }
 
+// Asks for the source's two lines kAvx512NarrowAhead units after `src`: the
+// hardware's own prefetching keeps too few lines in flight to read the
+// source at the memory's pace.  A prefetch never faults.
+LANGFUNC_AVX512_INLINE void ask_ahead(const WCHAR* src)
+{
+    _mm_prefetch(reinterpret_cast<const char*>(src + kAvx512NarrowAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(src + kAvx512NarrowAhead + 32), _MM_HINT_T0);
+}
+
+// Whole blocks from unit `i` while 64 are left; those that the source
+// reaches kAvx512NarrowAhead units beyond ask for it there.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE int narrow_blocks(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
                                          int i, int n, uint8_t default_byte, bool& missed)
 {
+    for (; n - i >= kAvx512NarrowAhead + 64; i += 64) {
+        ask_ahead(src + i);
+        narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
+    }
     for (; n - i >= 64; i += 64) narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
     return i;
 }
@@ -190,23 +219,60 @@ LANGFUNC_AVX512_INLINE __mmask64 zero_units(const Block& b, __mmask64 valid)
     return _mm512_mask_testn_epi8_mask(valid, either, either);
 }
 
+// One step of 64 units of `b`, of which `valid` were read: true when it
+// holds the zero, and else its bytes stored.  A step cut at its page holds
+// the zero: without one it was read whole.
+template <bool kStream>
+LANGFUNC_AVX512_INLINE bool zero_or_stored(const ReverseLookup& lookup, const Constants& k, const Block& b,
+                                           __mmask64 valid, const WCHAR* src, uint8_t* dst, uint8_t default_byte,
+                                           bool& missed)
+{
+    __mmask64 stops;
+    const __m512i bytes = bytes_of<true>(k, b, stops);
+    stops = _kand_mask64(stops, valid);
+    if (__builtin_expect(!_kortestz_mask64_u8(stops, stops), 0)) {
+        const __mmask64 zeros = zero_units(b, valid);
+        if (!_kortestz_mask64_u8(zeros, zeros)) return true;
+    }
+    store64<kStream>(dst, with_settled(lookup, bytes, stops, src, default_byte, missed));
+    return false;
+}
+
+// The units from `src` to the end of its page.
+inline int units_in_page(const WCHAR* src)
+{
+    return static_cast<int>((4096 - (reinterpret_cast<uintptr_t>(src) & 4095)) / 2);
+}
+
+// A step of 64 units that lie in the page of `src`, read whole, past the
+// zero or not.
+LANGFUNC_AVX512 LANGFUNC_READS_WHOLE_BLOCKS inline Block whole_step(const Constants& k, const WCHAR* src)
+{
+    return block_of(k, _mm512_loadu_si512(src), _mm512_loadu_si512(src + 32));
+}
+
 // Steps of 64 from unit `i` while 64 are left before `end`; true when one
-// holds the zero, which `i` and `b` then tell.  Each asks for the source's
-// two lines kAvx2NarrowAhead units on, as the AVX2 loop does: the
-// hardware's own prefetching falls behind on long text.  A prefetch never
-// faults, past the zero or not.
+// holds the zero, which `i` and `b` then tell.  The steps that lie whole in
+// a page are read whole, without the page's test that the one across its
+// end takes.  Each asks for the source ahead, past the zero or not.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE bool narrow_steps(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
                                          int& i, int end, uint8_t default_byte, bool& missed, Block& b, __mmask64& valid)
 {
-    for (; end - i >= 64; i += 64) {
-        _mm_prefetch(reinterpret_cast<const char*>(src + i + kAvx2NarrowAhead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(src + i + kAvx2NarrowAhead + 32), _MM_HINT_T0);
+    while (end - i >= 64) {
+        const int in_page = units_in_page(src + i);
+        const int page_end = end - i < in_page ? end : i + in_page;
+        for (; page_end - i >= 64; i += 64) {
+            ask_ahead(src + i);
+            b = whole_step(k, src + i);
+            valid = ~__mmask64{0};
+            if (zero_or_stored<kStream>(lookup, k, b, valid, src + i, dst + i, default_byte, missed)) return true;
+        }
+        if (end - i < 64) break;
+        ask_ahead(src + i);
         valid = load_step(k, src + i, 64, b);
-        const __mmask64 zeros = zero_units(b, valid);
-        if (!_kortestz_mask64_u8(zeros, zeros)) return true;
-        // A step cut at its page holds the zero: without one it was read whole.
-        store64<kStream>(dst + i, settled_bytes(lookup, k, b, valid, src + i, default_byte, missed));
+        if (zero_or_stored<kStream>(lookup, k, b, valid, src + i, dst + i, default_byte, missed)) return true;
+        i += 64;
     }
     return false;
 }
@@ -259,12 +325,14 @@ LANGFUNC_AVX512 bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, 
 // A short source is converted at one look at its first 64 units.  A longer
 // one goes on in steps of 64 units from the target's first line (over
 // bytes the first look stored with the same values), the zero sought in
-// each as it is converted, so that the source is read once.  Once the units
-// already converted pass the streaming threshold, the steps are streamed.
+// each as it is converted, so that the source is read once.  The steps are
+// streamed when a counted call of `capacity` units would be: a target that
+// large was most likely sized to the string, by a first call that counted
+// it, and a short string in it costs no more than a few lines written past
+// the caches.
 LANGFUNC_AVX512 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
                                       uint8_t default_byte, bool& used_default)
 {
-    constexpr int kStreamedFrom = static_cast<int>((kStreamingFootprint + 2) / 3);  // 2 bytes in, 1 out a unit
     const Constants k = constants();
     bool missed = false;
     Block b;
@@ -279,11 +347,12 @@ LANGFUNC_AVX512 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* 
     _mm512_storeu_si512(dst, settled_bytes(lookup, k, b, valid, src, default_byte, missed));
     const int head = static_cast<int>(bytes_to_alignment(dst, 64));
     int i = head > 0 ? head : 64;
-    const int ordinary_end = capacity > kStreamedFrom ? kStreamedFrom : capacity;
-    bool found = narrow_steps<false>(lookup, k, src, dst, i, ordinary_end, default_byte, missed, b, valid);
-    if (!found && ordinary_end < capacity) {
+    bool found;
+    if (worth_streaming_units(capacity)) {
         found = narrow_steps<true>(lookup, k, src, dst, i, capacity, default_byte, missed, b, valid);
         _mm_sfence();
+    } else {
+        found = narrow_steps<false>(lookup, k, src, dst, i, capacity, default_byte, missed, b, valid);
     }
     if (!found && i < capacity) valid = load_step(k, src + i, static_cast<unsigned>(capacity - i), b);
     if (i < capacity) {

@@ -304,7 +304,8 @@ TEST_P(InstructionSets, EveryCodeUnitAtEveryPlaceOfABlock)
 // Sources long enough that their targets are streamed past the caches,
 // just below and at the length where that starts, counted and
 // zero-terminated, to an aligned target and to one 1 byte past alignment,
-// with targets that end at the zero and before it: the same bytes, and none
+// with targets that end at the zero and before it, and short zero-terminated
+// sources in targets long enough to be streamed: the same bytes, and none
 // written past the count.
 TEST_P(InstructionSets, StreamedTargetsAroundTheThreshold)
 {
@@ -328,6 +329,8 @@ TEST_P(InstructionSets, StreamedTargetsAroundTheThreshold)
         {kThreshold + 4096 + 7, -1, kLongest},
         {kLongest, -1, kLongest + 1},
         {kLongest, -1, kThreshold + 4096 + 100},
+        {100, -1, kLongest},
+        {5000, -1, kLongest},
     };
     for (const Case& c : cases) {
         units[c.zero_at] = 0;
