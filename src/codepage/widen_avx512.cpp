@@ -175,12 +175,13 @@ LANGFUNC_AVX512 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 // A short source is converted at one look at its first 64 bytes.  A longer
 // one goes on in steps of 64 bytes from the target's first line (over units
 // the first look stored with the same values), the zero sought in each as
-// it is converted, so that the source is read once.  Once the units
-// already converted pass the streaming threshold, the steps' whole lines
-// are streamed.
+// it is converted, so that the source is read once.  The steps are
+// streamed when a counted call of `capacity` bytes would be: a target that
+// large was most likely sized to the string, by a first call that counted
+// it, and a short string in it costs no more than a few lines written past
+// the caches.
 LANGFUNC_AVX512 int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
-    constexpr int kStreamedFrom = static_cast<int>((kStreamingFootprint + 2) / 3);  // a byte and a unit each
     const Constants k = constants();
     __m512i v = _mm512_setzero_si512();
     const unsigned first = capacity < 64 ? static_cast<unsigned>(capacity) : 64;
@@ -190,11 +191,12 @@ LANGFUNC_AVX512 int widen_terminated(const uint8_t* src, WCHAR* dst, int capacit
     widen_block<false>(k, v, dst);
     const int to_line = units_before_line(dst);
     int i = to_line > 0 ? to_line : 64;
-    const int ordinary_end = to_line >= 0 && capacity > kStreamedFrom ? kStreamedFrom : capacity;
-    bool found = widen_steps<false>(k, src, dst, i, ordinary_end, v, zeros);
-    if (!found && ordinary_end < capacity) {
+    bool found;
+    if (to_line >= 0 && worth_streaming_units(capacity)) {
         found = widen_steps<true>(k, src, dst, i, capacity, v, zeros);
         _mm_sfence();
+    } else {
+        found = widen_steps<false>(k, src, dst, i, capacity, v, zeros);
     }
     if (!found) {
         if (i == capacity) return i;

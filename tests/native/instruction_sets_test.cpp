@@ -518,8 +518,8 @@ std::vector<uint8_t> text_of_runs(std::size_t length, unsigned seed)
 }
 
 // Long targets are streamed, from a line of the target on, once source and
-// target together reach the threshold; the -1 form streams its pieces once
-// the units before them do.  Lengths on both sides of it, a zero just before
+// target together reach the threshold; the -1 form streams once the units
+// before its pieces, or its target, do.  Lengths on both sides of it, a zero just before
 // and after the first streamed line, targets at a line, 34 bytes past one
 // and at an odd address, targets that end inside a block: every set stores
 // the scalar path's units, and none past the target.
@@ -545,6 +545,8 @@ TEST_P(InstructionSets, LongTargetsAroundTheStreamingThreshold)
         {-1, kLongest, kLongest - 3},
         {-1, kFirstStreamedPiece + 5, kLongest + 1},  // the zero before the first streamed line
         {-1, kFirstStreamedPiece + 1000, kLongest + 1},
+        {-1, 100, kLongest + 1},  // a short string in a target long enough to be streamed
+        {-1, 5000, kLongest + 1},
     };
     // The target from a line on, with room for the widest offset and after.
     constexpr std::size_t kRoom = 2 * (kLongest + 1) + 128;
