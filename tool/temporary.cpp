@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "text.h"
+#include "threads.h"
 
 namespace tool {
 
@@ -62,7 +63,9 @@ BOOL WINAPI on_control(DWORD event)
         return TRUE;
     }
     // Stop the work first, then close the temporaries, which removes them
-    // before the exit status is seen.
+    // before the exit status is seen.  The main thread is stopped only when
+    // none of its threads is still being started.
+    tool::freeze_threads();
     if (main_thread) SuspendThread(main_thread);
     for (auto& slot : slots) {
         HANDLE file = InterlockedExchangePointer(const_cast<PVOID volatile*>(&slot), nullptr);
