@@ -1,6 +1,7 @@
 # The Windows build: tervik.dll, its import libraries, the host tool and the
 # tests, all run under Wine through the generated wine-run script (the tests
-# through wine-test-run, which sets apart one known fault of this Wine).
+# through wine-test-run, and the tool's tests through wine-tool-run, which
+# set apart one known fault of this Wine).
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -18,6 +19,8 @@ configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-env.in ${CMAKE_BINARY_DIR}/win
 configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-test-run.in ${CMAKE_BINARY_DIR}/wine-test-run @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+configure_file(${PROJECT_SOURCE_DIR}/scripts/wine-tool-run.in ${CMAKE_BINARY_DIR}/wine-tool-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-test-run)
 

@@ -74,11 +74,13 @@ for tree_part in "$win:win" "$win64:win64" "$native:native"; do
         [ -s "$logs/$part.log" ] && echo "  its log: $(cat "$logs/$part.log")"
     fi
 done
-# Runs that Wine's own process ended with SIGSEGV and wine-test-run made
-# once more: Wine's fault, not the module's, but named so that it is seen.
+# Runs whose Wine process died of SIGSEGV after the program had ended: a
+# test program that wine-test-run made once more, or a run of the tool that
+# wine-tool-run counted with the status the tool wrote down.  Wine's fault,
+# not the module's, but named so that it is seen.
 for tree in "$win" "$win64"; do
     [ -s "$tree/Testing/wine-crashes.log" ] || continue
-    echo "Wine's process died of SIGSEGV and the run was made once more, in $tree:"
+    echo "Wine's process died of SIGSEGV after its program had ended, in $tree:"
     sed 's/^/  /' "$tree/Testing/wine-crashes.log"
 done
 passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.h"
+#include "exit_record.h"
 #include "module.h"
 #include "temporary.h"
 #include "text.h"
@@ -100,6 +101,7 @@ int run(const std::vector<std::string>& args)
 
 int wmain(int argc, wchar_t** argv)
 {
+    tool::open_exit_record();
     tool::handle_interrupts();
     tool::stop_with_parent();
     std::vector<std::string> args;
@@ -117,5 +119,6 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "tervik: %scannot write standard output: %s\n", word.c_str(), why.c_str());
         status = tool::kFailure;
     }
+    tool::record_exit(static_cast<unsigned>(status));
     return status;
 }

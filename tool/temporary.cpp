@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exit_record.h"
 #include "text.h"
 #include "threads.h"
 
@@ -65,7 +66,7 @@ BOOL WINAPI on_control(DWORD event)
     // Stop the work first, then close the temporaries, which removes them
     // before the exit status is seen.  The main thread is stopped only when
     // none of its threads is still being started.
-    tool::freeze_threads();
+    freeze_threads();
     if (main_thread) SuspendThread(main_thread);
     for (auto& slot : slots) {
         HANDLE file = InterlockedExchangePointer(const_cast<PVOID volatile*>(&slot), nullptr);
@@ -78,6 +79,7 @@ BOOL WINAPI on_control(DWORD event)
         WriteFile(error, clear, sizeof clear - 1, &written, nullptr);
     }
     WriteFile(error, message, static_cast<DWORD>(std::strlen(message)), &written, nullptr);
+    record_exit(kInterrupted);
     // TerminateProcess, not ExitProcess: no DLL is told to detach, so no
     // lock that the suspended thread holds can stop the exit.
     TerminateProcess(GetCurrentProcess(), kInterrupted);

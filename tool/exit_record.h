@@ -1,0 +1,22 @@
+// The exit status, written down for the tests that run the tool under Wine.
+// This Wine's own process now and then dies of SIGSEGV (status 139) after
+// the Windows program has ended, which loses the program's status.  When
+// TERVIK_EXIT_RECORD names a file, the tool writes "exit N" there as the
+// last thing it does, so that such a run can be told from one that never
+// got to its end (scripts/wine-tool-run.in).
+#ifndef TERVIK_TOOL_EXIT_RECORD_H
+#define TERVIK_TOOL_EXIT_RECORD_H
+
+namespace tool {
+
+// Creates the file that TERVIK_EXIT_RECORD names, empty; nothing without it.
+void open_exit_record();
+
+// Writes "exit STATUS" to that file and closes it.  It allocates nothing,
+// so that the console control handler may call it while the main thread,
+// stopped, holds the heap's lock.
+void record_exit(unsigned status);
+
+}  // namespace tool
+
+#endif
