@@ -38,10 +38,24 @@ LANGFUNC_AVX512_INLINE __mmask32 word_lanes_below(unsigned n)
     return _mm512_cmplt_epu16_mask(numbers, _mm512_set1_epi16(static_cast<short>(n)));
 }
 
-// The place of the first lane of a mask that is not empty.
+// The place of the first lane of a mask that is not empty.  The 32-bit
+// build moves each half to a general register with KMOVD: GCC moves a
+// 64-bit mask there through memory, and counts its zeros in a library call.
 LANGFUNC_AVX512_INLINE unsigned first_lane(__mmask64 lanes)
 {
+#if defined(__x86_64__)
     return static_cast<unsigned>(__builtin_ctzll(_cvtmask64_u64(lanes)));
+#else
+    uint32_t half;
+    __asm__("kmovd %1, %0"
+            : "=r"(half)
+            : "k"(lanes));
+    if (half != 0) return static_cast<unsigned>(__builtin_ctz(half));
+    __asm__("kmovd %1, %0"
+            : "=r"(half)
+            : "k"(_kshiftri_mask64(lanes, 32)));
+    return 32 + static_cast<unsigned>(__builtin_ctz(half));
+#endif
 }
 
 }  // namespace langfunc::avx512
