@@ -69,7 +69,8 @@ int main()
     MultiByteToWideChar(kCodePage, 0, short_lt.arena.data(), static_cast<int>(short_lt.arena.size()),
                         short_wide.data(), static_cast<int>(short_wide.size()));
 
-    std::string work = text, target(text.size(), '\0'), short_work = pieces.arena, same = pieces.arena;
+    std::string work = text, target(text.size(), '\0'), short_work = pieces.arena, short_target = pieces.arena,
+                same = pieces.arena;
     std::vector<WCHAR> wide_target(lithuanian.size() + 1);
     std::string bytes_target(lithuanian.size() + 1, '\0');
     const int size = static_cast<int>(lithuanian.size());
@@ -90,6 +91,20 @@ int main()
         {"CharUpperA 8-32 bytes", "Mcall/s", calls,
          [&] {
              for (size_t i = 0; i < pieces.offset.size(); ++i) CharUpperA(&short_work[pieces.offset[i]]);
+         }},
+        {"CharLowerA 8-32 bytes", "Mcall/s", calls,
+         [&] {
+             for (size_t i = 0; i < pieces.offset.size(); ++i) CharLowerA(&short_work[pieces.offset[i]]);
+         }},
+        {"CharToOemA 8-32 bytes", "Mcall/s", calls,
+         [&] {
+             for (size_t i = 0; i < pieces.offset.size(); ++i)
+                 CharToOemA(&pieces.arena[pieces.offset[i]], &short_target[pieces.offset[i]]);
+         }},
+        {"OemToCharA 8-32 bytes", "Mcall/s", calls,
+         [&] {
+             for (size_t i = 0; i < pieces.offset.size(); ++i)
+                 OemToCharA(&pieces.arena[pieces.offset[i]], &short_target[pieces.offset[i]]);
          }},
         {"CompareStringA 8-32 bytes, equal pairs", "Mcall/s", calls,
          [&] {

@@ -90,6 +90,7 @@ long from_oem_buff(const uint8_t*, int n, char* src, char* dst) { return OemToCh
 long to_oem_string(const uint8_t*, int, char* src, char* dst) { return CharToOemA(src, dst); }
 long from_oem_string(const uint8_t*, int, char* src, char* dst) { return OemToCharA(src, dst); }
 long to_oem_in_place(const uint8_t*, int, char*, char* dst) { return CharToOemA(dst, dst); }
+long to_oem_buff_in_place(const uint8_t*, int n, char*, char* dst) { return CharToOemBuffA(dst, dst, n); }
 long widen_counted(const uint8_t*, int n, char* src, char* dst)
 {
     return MultiByteToWideChar(kCodePage, 0, src, n, reinterpret_cast<WCHAR*>(dst), n);
@@ -124,6 +125,7 @@ const Form kByteForms[] = {
     {"CharToOemA", to_oem_string, true},
     {"OemToCharA", from_oem_string, true},
     {"CharToOemA in place", to_oem_in_place, true},
+    {"CharToOemBuffA in place", to_oem_buff_in_place, false},
     {"MultiByteToWideChar counted", widen_counted, false, true},
     {"MultiByteToWideChar -1", widen_terminated, true, true},
     {"MultiByteToWideChar -1, short target", widen_terminated_short_target, true, true},
@@ -198,6 +200,25 @@ TEST_P(InstructionSets, RandomTextOfEveryLengthAtEveryAlignment)
             for (int offset = 0; offset < kMaxAlignment; ++offset) {
                 const auto text = random_text(length, static_cast<unsigned>(1234 + length * 64 + offset), form.terminated);
                 expect_same_as_scalar(form, text, offset, "random text");
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// Byte maps long enough that whole blocks run after the first and before
+// the last, at every alignment, so that in place a block that overlaps the
+// first or the last maps no byte twice.
+TEST_P(InstructionSets, LongerByteTextAtEveryAlignment)
+{
+    constexpr std::size_t kLengths[] = {127, 128, 129, 191, 192, 193, 250};
+    static_assert(sizeof Outcome::memory / 2 >= 250 + kMaxAlignment + 1, "room for the longest text");
+    for (const Form& form : kByteForms) {
+        if (form.wide) continue;
+        for (std::size_t length : kLengths) {
+            for (int offset = 0; offset < kMaxAlignment; ++offset) {
+                const auto text = random_text(length, static_cast<unsigned>(4321 + length * 64 + offset), form.terminated);
+                expect_same_as_scalar(form, text, offset, "longer text");
                 if (HasFatalFailure()) return;
             }
         }
