@@ -3,7 +3,8 @@
 # tervik_discover_tests(TARGET [SUFFIX s] [ARGS a...] [PROPERTIES p...]):
 # each TEST of a gtest executable becomes its own ctest test, named
 # <file>.<Suite>.<Test>[<suffix>] after its file (TARGET without a leading
-# native_ and the trailing _test), so that `ctest -j` spreads one
+# native_ and the trailing _test), after x86. or x64. in the Windows trees
+# (TERVIK_TEST_PREFIX), so that `ctest -j` spreads one
 # executable's tests over the jobs.  The list is read when ctest starts
 # (PRE_TEST), not at build time: the Windows executables list their tests
 # under Wine, and ctest asks again only when an executable is newer than its
@@ -39,7 +40,7 @@ function(tervik_discover_tests target)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 300
     NO_PRETTY_VALUES
-    TEST_PREFIX ${file}.
+    TEST_PREFIX ${TERVIK_TEST_PREFIX}${file}.
     WORKING_DIRECTORY ${arg_WORKING_DIRECTORY}
     ${options})
 endfunction()

@@ -28,10 +28,14 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-test-run)
 # The same sources build the 32-bit DLL and its x64 twin.  Only names differ:
 # x86 decorates the stdcall symbols (Name@N), x64 has one convention and no
 # decoration, so its export definition is the plain form of the same file.
+# The tests of each tree are named after its machine (x86.tool_sort,
+# x64.tool_sort), so that one ctest run over both trees and the native one
+# (scripts/run-tests.sh) holds no name twice.
 set(TERVIK_DEF ${PROJECT_SOURCE_DIR}/src/module/tervik.def)
 enable_language(ASM)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(TERVIK_X64 ON)
+  set(TERVIK_TEST_PREFIX x64.)
   set(TERVIK_LINK_DEF ${CMAKE_BINARY_DIR}/lib/tervik-x64.def)
   add_custom_command(OUTPUT ${TERVIK_LINK_DEF}
     COMMAND ${CMAKE_COMMAND} -DIN=${TERVIK_DEF} -DOUT=${TERVIK_LINK_DEF} -DPLAIN=ON -P ${PROJECT_SOURCE_DIR}/cmake/decorate-def.cmake
@@ -40,6 +44,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(TERVIK_ENTRY DllEntryPoint)
 else()
   set(TERVIK_X64 OFF)
+  set(TERVIK_TEST_PREFIX x86.)
   set(TERVIK_LINK_DEF ${TERVIK_DEF})
   set(TERVIK_ENTRY _DllEntryPoint@12)
 endif()

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Runs every test: both Windows builds (32-bit and x64) under Wine, then the
-# native build under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the fuzz targets briefly, then the Python module and the SQLite extension
-# (pytest in the venv, over the release tree's extension).  Each TEST of a
-# gtest executable is a ctest test of its own (cmake/test-discovery.cmake),
-# so `ctest -j` spreads them.
+# Runs every test: both Windows builds (32-bit and x64) under Wine, the
+# native build under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the Python module and the SQLite extension (pytest in the venv, over the
+# release tree's extension), all in one ctest run, then the fuzz targets
+# briefly.  Each TEST of a gtest executable is a ctest test of its own
+# (cmake/test-discovery.cmake), and one ctest over the three trees and the
+# two pytest suites (the file CTestTestfile.cmake of TEST_ROOT, written
+# here) spreads them all over the jobs, the longest first, so that no tree
+# waits for the slowest test of the one before it.
 #   scripts/run-tests.sh WIN_TREE WIN64_TREE NATIVE_TREE [FUZZ_TREE [LINUX_TREE VENV]]
 # Every test runs once and its first result counts: a test that fails once
-# is a fault to find, not noise to run again.  A tree whose tests failed
-# keeps ctest's log of that run as Testing/failed-<time>.log; the last lines
-# name the failed tests and the log, and the closing line is
-# "N passed, N failed" over all five parts.
+# is a fault to find, not noise to run again.  When a test failed, TEST_ROOT
+# (build/test-run beside the Windows tree) keeps ctest's log of that run as
+# Testing/failed-<time>.log; the last lines name the failed tests and the
+# log, and the closing line is "N passed, N failed" over all of it.
 set -uo pipefail
 win=$1 win64=$2 native=$3 linux=${5:-build/linux} venv=${6:-build/venv}
 jobs=${JOBS:-$(nproc)}
@@ -27,53 +30,57 @@ logs=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$logs"' EXIT
 status=0
 
-# run_part TREE PART: ctest over TREE, its output in $logs/PART; on a
-# failure, the names of the failed tests in $logs/PART.failed and ctest's
-# log kept in the tree.
-run_part() {
-    local tree=$1 part=$2 kept
-    rm -f "$tree/Testing/Temporary/LastTestsFailed.log" "$tree/Testing/wine-crashes.log"
-    ctest --test-dir "$tree" --output-on-failure -j "$jobs" 2>&1 | tee "$logs/$part" && return 0
-    kept="$tree/Testing/failed-$(date +%Y%m%d-%H%M%S).log"
-    cp "$tree/Testing/Temporary/LastTest.log" "$kept" 2>/dev/null && echo "$kept" >"$logs/$part.log"
-    [ -f "$tree/Testing/Temporary/LastTestsFailed.log" ] &&
-        cut -d: -f2- "$tree/Testing/Temporary/LastTestsFailed.log" >"$logs/$part.failed"
-    return 1
+# The two pytest suites run as ctest tests, each writing pytest's output
+# to $logs for the count; the SQLite suite's million rows take the longest
+# of all the tests, so its COST starts it first in a tree without times.
+root=$(dirname "$win")/test-run
+mkdir -p "$root"
+pytest_test() { # pytest_test NAME FOLDER COST
+    printf 'add_test(%s "sh" "-c" "\\"$0\\" -m pytest -q -p no:cacheprovider %s >%s 2>&1; s=$?; cat %s; exit $s" "%s")\n' \
+        "$1" "$PWD/$2" "$logs/$1" "$logs/$1" "$(cd "$venv/bin" && pwd)/python"
+    printf 'set_tests_properties(%s PROPERTIES COST %s TIMEOUT 600 WORKING_DIRECTORY "%s" ENVIRONMENT "TERVIK_TOOL=%s;TERVIK_SQLITE_EXTENSION=%s")\n' \
+        "$1" "$3" "$PWD" "$PWD/tervik" "$(readlink -f "$linux")/sqlite/tervik_sqlite.so"
 }
-echo "== 32-bit tervik.dll under Wine"
-run_part "$win" win || status=1
-echo "== x64 tervik.dll under Wine"
-run_part "$win64" win64 || status=1
-echo "== native build with sanitizers"
-run_part "$native" native || status=1
+{
+    echo "# Written by scripts/run-tests.sh: every test of make test in one ctest run."
+    echo "subdirs(\"$(readlink -f "$win")\" \"$(readlink -f "$win64")\" \"$(readlink -f "$native")\")"
+    pytest_test python_module tests/python 5
+    pytest_test sqlite_extension tests/sqlite 40
+} >"$root/CTestTestfile.cmake"
+
+for tree in "$win" "$win64"; do rm -f "$tree/Testing/wine-crashes.log"; done
+rm -f "$root/Testing/Temporary/LastTestsFailed.log"
+echo "== both tervik.dll under Wine, the native build with sanitizers, the Python module and the SQLite extension"
+if ! ctest --test-dir "$root" --output-on-failure -j "$jobs" 2>&1 | tee "$logs/ctest"; then
+    status=1
+    kept="$root/Testing/failed-$(date +%Y%m%d-%H%M%S).log"
+    cp "$root/Testing/Temporary/LastTest.log" "$kept" 2>/dev/null && echo "$kept" >"$logs/ctest.log"
+fi
 echo "== fuzz targets, a few seconds each"
 "$(dirname "$0")/run-fuzz.sh" "${4:-build/fuzz}" "${TERVIK_FUZZ_SECONDS:-8}" | tee "$logs/fuzz" || status=1
-echo "== the Python module and the SQLite extension"
-TERVIK_TOOL="$PWD/tervik" TERVIK_SQLITE_EXTENSION="$linux/sqlite/tervik_sqlite.so" \
-    "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python tests/sqlite 2>&1 | tee "$logs/python" || status=1
 
-# The counts of each tree from ctest's summary ("100% tests passed, 0 tests
-# failed out of 105"), which counts a skipped test (an instruction set this
-# CPU lacks) as passed; those are counted apart.  A tree without a summary
-# (ctest could not list or start its tests) counts as one failure.
+# The counts from ctest's summary ("100% tests passed, 0 tests failed out
+# of 105"), which counts a skipped test (an instruction set this CPU lacks)
+# as passed; those are counted apart, and each pytest suite counts as its
+# own tests.  No summary (ctest could not list or start the tests) counts
+# as one failure.
 echo "== summary"
 passed=0 failed=0 skipped=0
-for tree_part in "$win:win" "$win64:win64" "$native:native"; do
-    tree=${tree_part%:*} part=${tree_part##*:}
-    summary=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$logs/$part" | tail -n 1)
-    if [ -z "$summary" ]; then
-        echo "$tree: no ctest summary (see its output above)"
-        failed=$((failed + 1))
-        continue
-    fi
+summary=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$logs/ctest" | tail -n 1)
+if [ -z "$summary" ]; then
+    echo "ctest: no summary (see its output above)"
+    failed=1
+else
     f=${summary% *} total=${summary#* }
-    s=$(grep -c '(Skipped)$' "$logs/$part")
-    failed=$((failed + f)) skipped=$((skipped + s)) passed=$((passed + total - f - s))
-    if [ -s "$logs/$part.failed" ]; then
-        echo "failed in $tree: $(paste -sd ' ' "$logs/$part.failed")"
-        [ -s "$logs/$part.log" ] && echo "  its log: $(cat "$logs/$part.log")"
-    fi
-done
+    skipped=$(grep -c '(Skipped)$' "$logs/ctest")
+    failed=$f passed=$((total - f - skipped))
+fi
+# The names say the tree: x86. and x64. for the Windows trees, the pytest
+# suites by name, the native tree's without a prefix.
+if [ -s "$root/Testing/Temporary/LastTestsFailed.log" ]; then
+    echo "failed: $(cut -d: -f2- "$root/Testing/Temporary/LastTestsFailed.log" | paste -sd ' ')"
+    [ -s "$logs/ctest.log" ] && echo "  its log: $(cat "$logs/ctest.log")"
+fi
 # Runs whose Wine process died of SIGSEGV after the program had ended: a
 # test program that wine-test-run made once more, or a run of the tool that
 # wine-tool-run counted with the status the tool wrote down.  Wine's fault,
@@ -85,14 +92,20 @@ for tree in "$win" "$win64"; do
 done
 passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))
 failed=$((failed + $(grep -c 'FINDING' "$logs/fuzz")))
-# pytest's last line: "40 passed in 9.1s", "1 failed, 39 passed in 9.3s".
-pytest_count() { tail -n 1 "$logs/python" | grep -o "[0-9]* $1" | cut -d' ' -f1 || echo 0; }
-if tail -n 1 "$logs/python" | grep -q ' in [0-9.]*s'; then
-    passed=$((passed + $(pytest_count passed))) failed=$((failed + $(pytest_count failed) + $(pytest_count error)))
-else
-    echo "pytest: no summary (see its output above)"
-    failed=$((failed + 1))
-fi
+# pytest's last line: "40 passed in 9.1s", "1 failed, 39 passed in 9.3s";
+# each suite's count stands in for its one ctest test.
+pytest_count() { tail -n 1 "$1" | grep -o "[0-9]* $2" | cut -d' ' -f1 || echo 0; }
+for suite in python_module sqlite_extension; do
+    log=$logs/$suite
+    if [ -f "$log" ] && tail -n 1 "$log" | grep -q ' in [0-9.]*s'; then
+        suite_passed=$(pytest_count "$log" passed) suite_failed=$(($(pytest_count "$log" failed) + $(pytest_count "$log" error)))
+        # Its ctest test counted once as passed or as failed.
+        if [ "$suite_failed" -eq 0 ]; then passed=$((passed - 1)); else failed=$((failed - 1)); fi
+        passed=$((passed + ${suite_passed:-0})) failed=$((failed + suite_failed))
+    else
+        echo "pytest $suite: no summary (its ctest test's result stands)"
+    fi
+done
 [ "$skipped" -eq 0 ] || echo "$skipped skipped: instruction sets this CPU lacks"
 [ "$failed" -eq 0 ] || status=1
 echo "$passed passed, $failed failed"
