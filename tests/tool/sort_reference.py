@@ -22,20 +22,27 @@ def sign(n):
     return (n > 0) - (n < 0)
 
 
-def compare_strings(x, y, fold, string_sort):
-    """-1, 0 or 1 for two zero-terminated strings given without their zero."""
-    weight = (lambda c: WEIGHT[UPPER.get(c, c)]) if fold else (lambda c: WEIGHT[c])
-    x, y = x + b"\0", y + b"\0"
+def weight_table(fold):
+    """Each byte's weight (its capital's under ignore case), for bytes.translate."""
+    return bytes(WEIGHT.get(UPPER.get(c, c) if fold else c, 0) for c in range(256))
+
+
+SKIPPED_WEIGHTS = tuple(WEIGHT[c] for c in SKIPPED)
+
+
+def compare_strings(x, y, string_sort):
+    """-1, 0 or 1 for two zero-terminated strings, given as the weights of
+    their bytes and of the closing zero."""
     i = j = remembered = 0
     while True:
         if not string_sort:
             if remembered == 0:
-                remembered = weight(x[i]) - weight(y[j])
-            while x[i] in SKIPPED:
+                remembered = x[i] - y[j]
+            while x[i] in SKIPPED_WEIGHTS:
                 i += 1
-            while y[j] in SKIPPED:
+            while y[j] in SKIPPED_WEIGHTS:
                 j += 1
-        main = weight(x[i]) - weight(y[j])
+        main = x[i] - y[j]
         if main != 0:
             return sign(main)
         if x[i] == 0:
@@ -44,10 +51,10 @@ def compare_strings(x, y, fold, string_sort):
         j += 1
 
 
-def compare_lines(x, y, fold, string_sort):
-    px, py = x.split(b"\0"), y.split(b"\0")
+def compare_lines(px, py, string_sort):
+    """-1, 0 or 1 for two lines, given as the weights of their pieces."""
     for a, b in zip(px, py):
-        c = compare_strings(a, b, fold, string_sort)
+        c = compare_strings(a, b, string_sort)
         if c != 0:
             return c
     return sign(len(px) - len(py))
@@ -68,13 +75,26 @@ def generate(count, seed):
 
 def sort(flags):
     fold, string_sort = "-f" in flags, "--string-sort" in flags
-    forward = functools.partial(compare_lines, fold=fold, string_sort=string_sort)
-    order = (lambda a, b: forward(b, a)) if "-r" in flags else forward
+    table = weight_table(fold)
     lines = sys.stdin.buffer.read().split(b"\n")[:-1]
-    lines.sort(key=functools.cmp_to_key(order))  # stable
+    # Each distinct line (a third of the random ones) as the weights of its
+    # pieces between zero bytes, each piece with its closing zero; sorted,
+    # then each line's rank among the classes of equal lines.  Sorting the
+    # lines by rank, stably, is the stable sort by the comparison, in a
+    # third of the comparisons; a reverse sort keeps equal lines in input
+    # order too.
+    weights = {line: [piece.translate(table) + b"\0" for piece in line.split(b"\0")] for line in lines}
+    def order(x, y):
+        return compare_lines(weights[x], weights[y], string_sort)
+
+    distinct = sorted(weights, key=functools.cmp_to_key(order))
+    rank = {}
+    for i, line in enumerate(distinct):
+        rank[line] = rank[distinct[i - 1]] + (order(distinct[i - 1], line) != 0) if i else 0
+    lines.sort(key=rank.__getitem__, reverse="-r" in flags)
     kept = []
     for line in lines:
-        if "-u" in flags and kept and forward(kept[-1], line) == 0:
+        if "-u" in flags and kept and rank[kept[-1]] == rank[line]:
             continue
         kept.append(line)
     sys.stdout.buffer.write(b"".join(line + b"\n" for line in kept))
