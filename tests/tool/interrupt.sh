@@ -10,7 +10,10 @@
 
 wrapper=$(cd "$FIXTURES/../../.." && pwd)/tervik
 big=$work/big.txt
-perl -e 'srand 7; for (1 .. 1500000) { print join("", map { chr(97 + int rand 26) } 1 .. 1 + int rand 20), "\n" }' >"$big"
+# 1.5 million random lines of 1 to 20 letters, cut from a random text (a
+# random letter for each byte of each line takes seven times as long).
+perl -e 'srand 7; my $text = join "", map { chr(97 + int rand 26) } 1 .. 1 << 20;
+    for (1 .. 1500000) { print substr($text, rand((1 << 20) - 20), 1 + int rand 20), "\n" }' >"$big"
 
 # interrupt NAME SIGNAL STATUS WHOM COMMAND...: runs COMMAND in the
 # background, sends SIGNAL to WHOM (the process, or its group as a terminal's
