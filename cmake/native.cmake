@@ -20,7 +20,14 @@ if(NOT TERVIK_SANITIZE)
 endif()
 
 if(TERVIK_TESTS)
-  add_subdirectory(${TERVIK_GTEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Debian's prebuilt GoogleTest (libgtest-dev): the native tests need no
+  # build of it under the sanitizers, which see the code under test, not
+  # the framework's.
+  find_package(GTest CONFIG REQUIRED)
+  add_library(gtest INTERFACE)
+  target_link_libraries(gtest INTERFACE GTest::gtest)
+  add_library(gtest_main INTERFACE)
+  target_link_libraries(gtest_main INTERFACE GTest::gtest_main)
   find_package(Threads REQUIRED)
   add_subdirectory(tests/native)
   add_subdirectory(tests/lib)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and this machine lacks:
-# CMake, pkg-config (for the test of libtervik as it installs), the native
+# CMake and Ninja, pkg-config (for the test of libtervik as it installs), the native
 # compiler, mingw-w64 for i686 and x86_64, 32-bit and
-# 64-bit Wine, GoogleTest's sources, clang with libFuzzer, lld-link (a
+# 64-bit Wine, GoogleTest's sources (built by mingw for the Windows tests)
+# and its native build (for the native tests), clang with libFuzzer, lld-link (a
 # Microsoft-style linker for the tervik.lib test), zip, gnuplot for the
 # benchmark's chart, time for the peak memory of the long sort, Python for
 # the reference order of the sort's tests, the two checkers of
@@ -21,6 +22,7 @@ need() { # need PACKAGE TEST...
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 need cmake                      command -v cmake
+need ninja-build                command -v ninja
 need pkgconf                    command -v pkg-config
 need make                       command -v make
 need g++                        command -v g++
@@ -35,6 +37,7 @@ need wine32:i386                installed wine32:i386
 need wine64                     installed wine64
 need util-linux                 command -v setarch
 need googletest                 test -f /usr/src/googletest/CMakeLists.txt
+need libgtest-dev               test -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake
 need clang                      command -v clang++
 need libclang-rt-dev            installed libclang-rt-dev
 need llvm                       command -v llvm-dlltool
