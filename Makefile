@@ -27,7 +27,11 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
 # configure TREE, OPTIONS: makes or refreshes the build tree TREE, quietly.
-configure = cmake -S . -B $(1) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
+# A new tree is made for Ninja, which builds all of a tree's targets as one
+# graph where CMake's makefiles go target by target; a tree made before
+# keeps its generator.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
+configure = cmake -S . -B $(1) $(call generator,$(1)) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
 WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 

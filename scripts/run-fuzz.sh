@@ -13,7 +13,9 @@ mkdir -p "$tree"
 exec 9>"$tree/.lock"
 flock 9
 
-cmake -S "$root" -B "$tree" -DTERVIK_FUZZ=ON -DTERVIK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
+generator=()
+[ -f "$tree/CMakeCache.txt" ] || generator=(-G Ninja)  # a tree made before keeps its generator
+cmake -S "$root" -B "$tree" "${generator[@]}" -DTERVIK_FUZZ=ON -DTERVIK_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null || exit 1
 cmake --build "$tree" -j "${JOBS:-$(nproc)}" >/dev/null || { cmake --build "$tree" 2>&1 | tail -30; exit 1; }
 
