@@ -64,13 +64,19 @@ install: linux
 
 # The Python module, built as a user builds it (pip, no build isolation, no
 # index) over libtervik installed into a stage, and installed into a venv of
-# Debian's Python that sees the system's packages (pytest among them).
+# Debian's Python that sees the system's packages (pytest among them).  It
+# is built again only when a file of python/ or of the stage is newer than
+# the last install (cmake --install leaves a file that is the same as it
+# was), which saves make test and make demo five seconds of pip.
+PYTHON_STAMP := $(VENV)/tervik-installed
 python: linux
 	@cmake --install $(LINUX) --prefix $(abspath $(STAGE)) >/dev/null
 	@[ -x $(VENV)/bin/python ] || /usr/bin/python3 -m venv --system-site-packages $(VENV)
-	@rm -rf build/python && cp -r python build/python  # pip builds in the tree it is given
-	@TERVIK_PREFIX=$(abspath $(STAGE)) $(VENV)/bin/python -m pip install -q --no-build-isolation --no-index \
-	    --force-reinstall --no-deps ./build/python
+	@if [ ! -f $(PYTHON_STAMP) ] || [ -n "$$(find python $(STAGE) -newer $(PYTHON_STAMP) -print -quit)" ]; then \
+	    rm -rf build/python && cp -r python build/python && \
+	    TERVIK_PREFIX=$(abspath $(STAGE)) $(VENV)/bin/python -m pip install -q --no-build-isolation --no-index \
+	        --force-reinstall --no-deps ./build/python && touch $(PYTHON_STAMP); \
+	fi  # pip builds in the tree it is given, build/python
 
 dist: build linux
 	@scripts/make-dist.sh $(WIN) $(WIN64) dist
