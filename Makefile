@@ -10,7 +10,7 @@
 #   make lint     shellcheck over the scripts, clang-format over the C and C++ files, the layers of src/
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
 #   make soak     the long thread and load/unload runs
-#   make reproducible  two builds of the release in other folders: same bytes
+#   make reproducible  one more build of the release in another folder: the same bytes as build/'s
 # Each installs what is missing and builds first.
 
 SHELL       := /bin/bash
@@ -126,7 +126,7 @@ fuzz: deps
 soak: build
 	@scripts/run-soak.sh $(WIN) && scripts/run-soak.sh $(WIN64)
 
-reproducible: deps
+reproducible: build linux
 	@scripts/check-reproducible.sh
 
 clean:

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the release twice, each from its own copy of the tree in a folder of
-# a different name and depth, and checks that the two dist folders hold the
-# same bytes: tervik.dll, tervik.exe, both import libraries (32-bit and x64)
-# and the zip, libtervik (shared and static), the SQLite extension and the
-# Linux tarball.
-# Only the release targets are built (no tests).  SOURCE_DATE_EPOCH, the time
-# the archives carry, is the last commit's unless set.
+# Builds the release once more, from a copy of the tree in a folder of
+# another name and depth, and checks that it holds the same bytes as the
+# release of the tree's own build folders (build/win, build/win64 and
+# build/linux, which make reproducible brings up to date first, and which
+# make test has built before it in CI): tervik.dll, tervik.exe, both import
+# libraries (32-bit and x64) and the zip, libtervik (shared and static), the
+# SQLite extension and the Linux tarball.  Two builds of two folders, the
+# second of the release targets alone (no tests).  SOURCE_DATE_EPOCH, the
+# time the archives carry, is the last commit's unless set.
 #   scripts/check-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,20 +24,23 @@ build_copy() { # build_copy FOLDER: the tree's files as they are now, built in F
         cd "$1"
         for tree_arch in win:i686 win64:x86_64; do
             tree=build/${tree_arch%:*} arch=${tree_arch#*:}
-            cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch-w64-mingw32.cmake" \
+            cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch-w64-mingw32.cmake" \
                 -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
             cmake --build "$tree" -j "$jobs" --target tervik tervik_import_lib tervik_tool >/dev/null
         done
-        cmake -S . -B build/linux -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
+        cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
         cmake --build build/linux -j "$jobs" --target tervik_shared tervik_static tervik_sqlite >/dev/null
         scripts/make-dist.sh build/win build/win64 dist >/dev/null
         scripts/make-dist-linux.sh build/linux dist >/dev/null
     )
 }
-build_copy "$work/one/tervik"
+# The tree's own release first, and the copy of its files at once after it.
+mkdir -p "$work/this"
+scripts/make-dist.sh build/win build/win64 "$work/this/dist" >/dev/null
+scripts/make-dist-linux.sh build/linux "$work/this/dist" >/dev/null
 build_copy "$work/second-build/of/the/tree"
 
-one=$work/one/tervik/dist two=$work/second-build/of/the/tree/dist
+one=$work/this/dist two=$work/second-build/of/the/tree/dist
 status=0
 files() { (cd "$1" && find . -type f | sort); }
 [ "$(files "$one")" = "$(files "$two")" ] || { echo "DIFFERS  the list of files"; status=1; }
