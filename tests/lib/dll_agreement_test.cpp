@@ -146,21 +146,26 @@ TEST(DllAgreement, EveryCallGivesTheDllsResultAndBytesOnEveryInstructionSet)
 {
     const auto trees = windows_trees();
     if (trees.empty()) GTEST_SKIP() << "no Windows build trees given (TERVIK_WINDOWS_TREES)";
-    const InstructionSet best = langfunc::SupportedInstructionSet();
+    // Each DLL's transcript once; the library's, which no tree changes, once
+    // for each instruction set, held to every DLL's.
+    std::vector<std::string> dlls;
     for (const std::string& tree : trees) {
-        const std::string dll = dll_transcript(tree);
-        ASSERT_FALSE(dll.empty()) << tree;
-        for (auto set = InstructionSet::Scalar; set <= best; set = static_cast<InstructionSet>(int(set) + 1)) {
-            langfunc::testing::use_instruction_set(set);
-            Library library;
-            const std::string own = call_transcript::make(library, kSeed, kRounds).text();
+        dlls.push_back(dll_transcript(tree));
+        ASSERT_FALSE(dlls.back().empty()) << tree;
+    }
+    const InstructionSet best = langfunc::SupportedInstructionSet();
+    for (auto set = InstructionSet::Scalar; set <= best; set = static_cast<InstructionSet>(int(set) + 1)) {
+        langfunc::testing::use_instruction_set(set);
+        Library library;
+        const std::string own = call_transcript::make(library, kSeed, kRounds).text();
+        for (std::size_t i = 0; i < trees.size(); ++i) {
             long calls = 0;
-            EXPECT_EQ(first_difference(dll, own, calls), "") << tree << ", instruction set " << int(set);
-            std::printf("%s, instruction set %d: %ld calls, %zu bytes of transcript compared\n", tree.c_str(),
+            EXPECT_EQ(first_difference(dlls[i], own, calls), "") << trees[i] << ", instruction set " << int(set);
+            std::printf("%s, instruction set %d: %ld calls, %zu bytes of transcript compared\n", trees[i].c_str(),
                         int(set), calls, own.size());
         }
-        langfunc::testing::use_instruction_set(best);
     }
+    langfunc::testing::use_instruction_set(best);
 }
 
 }  // namespace
