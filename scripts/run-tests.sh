@@ -81,13 +81,13 @@ if [ -s "$root/Testing/Temporary/LastTestsFailed.log" ]; then
     echo "failed: $(cut -d: -f2- "$root/Testing/Temporary/LastTestsFailed.log" | paste -sd ' ')"
     [ -s "$logs/ctest.log" ] && echo "  its log: $(cat "$logs/ctest.log")"
 fi
-# Runs whose Wine process died of SIGSEGV after the program had ended: a
-# test program that wine-test-run made once more, or a run of the tool that
-# wine-tool-run counted with the status the tool wrote down.  Wine's fault,
-# not the module's, but named so that it is seen.
+# Runs that met one of the two faults of Wine itself, as wine-test-run and
+# wine-tool-run recognise them (a death by SIGSEGV after the program had
+# ended, the wine server lost before it started), and what was done.  Not
+# the module's faults, but named so that they are seen.
 for tree in "$win" "$win64"; do
     [ -s "$tree/Testing/wine-crashes.log" ] || continue
-    echo "Wine's process died of SIGSEGV after its program had ended, in $tree:"
+    echo "Wine's own faults, in $tree:"
     sed 's/^/  /' "$tree/Testing/wine-crashes.log"
 done
 passed=$((passed + $(grep -c 'no finding' "$logs/fuzz")))

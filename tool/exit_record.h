@@ -1,9 +1,10 @@
 // The exit status, written down for the tests that run the tool under Wine.
 // This Wine's own process now and then dies of SIGSEGV (status 139) after
-// the Windows program has ended, which loses the program's status.  When
-// TERVIK_EXIT_RECORD names a file, the tool writes "exit N" there as the
-// last thing it does, so that such a run can be told from one that never
-// got to its end (scripts/wine-tool-run.in).
+// the Windows program has ended, which loses the program's status, and more
+// rarely fails at its start, before the program runs.  When
+// TERVIK_EXIT_RECORD names a file, the tool creates it as it starts and
+// writes "exit N" there as the last thing it does, so that either can be
+// told from a run of the tool that failed (scripts/wine-tool-run.in).
 #ifndef TERVIK_TOOL_EXIT_RECORD_H
 #define TERVIK_TOOL_EXIT_RECORD_H
 

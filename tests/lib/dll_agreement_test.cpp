@@ -124,7 +124,8 @@ std::string dll_transcript(const std::string& tree)
     const int fd = mkstemp(name);
     EXPECT_GE(fd, 0);
     close(fd);
-    const std::string command = tree + "/wine-run " + tree + "/bin/tervik_transcript.exe " + std::to_string(kSeed) +
+    // Through wine-test-run, which sets apart the faults of Wine itself.
+    const std::string command = tree + "/wine-test-run " + tree + "/bin/tervik_transcript.exe " + std::to_string(kSeed) +
                                 " " + std::to_string(kRounds) + " " + name;
     const int status = std::system(command.c_str());
     std::string transcript = read_file(name);

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# The one fault of Wine that wine-tool-run sets apart, and nothing more: a
-# run that ends with status 139 after the tool wrote down its exit status
-# counts with that status and is logged; any other status stands as it came.
-# A stand-in for wine-run plays each case; the real tool writes the record.
+# The two faults of Wine that wine-tool-run and wine-test-run set apart,
+# and nothing more.  Through wine-tool-run, a run that ends with status 139
+# after the tool wrote down its exit status counts with that status, and a
+# run that ends with status 1 before the tool started is made once more.
+# Through wine-test-run, a run that ends with status 139, or with status 1
+# and Wine's one line of a lost server at the start, is made once more.
+# Each is logged; any other run stands as it came.  A stand-in for wine-run
+# plays each case; the real tool writes the record.
 # shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -15,31 +19,65 @@ for case in "frobnicate|2" "--version|0"; do
         fail "tervik $args: the record holds '$(cat "$record" 2>/dev/null)'"
 done
 
-mkdir "$work/tree"
-cp "$runner" "$work/tree/"
-fake=$work/tree/wine-run
-# Each row: what the stand-in writes to the record, how it ends (a status,
-# or SEGV for a death by SIGSEGV), the status wine-tool-run must give, and
-# whether the run is logged.
-while IFS='|' read -r written ending want logged; do
-    printf '#!/bin/sh\n%s\n' "$([ -n "$written" ] && echo "printf '$written\\n' >\"\$TERVIK_EXIT_RECORD\"")" >"$fake"
-    if [ "$ending" = SEGV ]; then echo 'kill -SEGV $$' >>"$fake"; else echo "exit $ending" >>"$fake"; fi
-    chmod +x "$fake"
-    rm -rf "$work/tree/Testing"
-    "$work/tree/${runner##*/}" tool.exe sort 2>/dev/null
-    got=$?
-    log=no
-    grep -q "after the tool ended with status $want, which counts: tool.exe sort" "$work/tree/Testing/wine-crashes.log" 2>/dev/null && log=yes
-    [ "$got" -eq "$want" ] && [ "$log" = "$logged" ] && pass "${written:-no record}, then $ending: $want, logged: $logged" ||
-        fail "${written:-no record}, then $ending: exit $got (wanted $want), logged: $log (wanted $logged)"
-done <<'EOF_TABLE'
-exit 3|SEGV|3|yes
-exit 0|SEGV|0|yes
-|SEGV|139|no
-exit|SEGV|139|no
-exit 130|SEGV|130|yes
-exit 0|1|1|no
-exit 3|0|0|no
+# The stand-in plays one run a call: WRITTEN/ENDING, where WRITTEN is what
+# it leaves in the record (nothing: no record; '.': an empty one, as a tool
+# that started), or, where no record is asked for, its output; and ENDING
+# its exit status, or SEGV for a death by SIGSEGV.
+tree=$work/tree
+mkdir "$tree"
+cp "$runner" "${runner%/*}/wine-test-run" "$tree/"
+cat >"$tree/wine-run" <<'EOF_STAND_IN'
+#!/bin/bash
+here=$(dirname "$0")
+calls=$(($(cat "$here/calls") + 1))
+echo $calls >"$here/calls"
+IFS=/ read -r written ending < <(sed -n "${calls}p" "$here/runs")
+if [ -z "${TERVIK_EXIT_RECORD:-}" ]; then
+    [ -n "$written" ] && echo "$written"
+elif [ "$written" = . ]; then
+    : >"$TERVIK_EXIT_RECORD"
+elif [ -n "$written" ]; then
+    echo "$written" >"$TERVIK_EXIT_RECORD"
+fi
+[ "$ending" = SEGV ] && kill -SEGV $$
+exit "$ending"
+EOF_STAND_IN
+chmod +x "$tree/wine-run"
+# Each row: the runner, the first run, the second (if the first is made
+# again), the status the runner must give, and what its log must say.
+lost="wine client error:0: recvmsg: Connection reset by peer"
+while IFS='|' read -r which first second want logged; do
+    printf '%s\n%s\n' "$first" "$second" >"$tree/runs"
+    echo 0 >"$tree/calls"
+    rm -rf "$tree/Testing"
+    "$tree/$which" tool.exe sort >"$work/out" 2>/dev/null
+    got=$? log=$(sed 's/^[-0-9]* [0-9:]* //' "$tree/Testing/wine-crashes.log" 2>/dev/null)
+    shown="$which: ${first/$lost/the lost server}${second:+ then ${second/$lost/the lost server}}"
+    if [ "$got" -eq "$want" ] && [ "$(cat "$tree/calls")" -eq $((1 + (${#second} > 0))) ] &&
+        { [ -z "$logged" ] && [ -z "$log" ] || [[ $log == "$logged"*": tool.exe sort" ]]; }; then
+        pass "$shown: $want${logged:+, logged}"
+    else
+        fail "$shown: exit $got (wanted $want), $(cat "$tree/calls") runs, logged '$log'"
+    fi
+done <<EOF_TABLE
+${runner##*/}|exit 3/SEGV||3|status 139 (Wine's process died of SIGSEGV) after the tool ended with status 3
+${runner##*/}|exit 0/SEGV||0|status 139
+${runner##*/}|exit 130/SEGV||130|status 139
+${runner##*/}|./SEGV||139|
+${runner##*/}|/SEGV||139|
+${runner##*/}|exit/SEGV||139|
+${runner##*/}|/1|exit 0/0|0|status 1 before the tool ran
+${runner##*/}|/1|/1|1|status 1 before the tool ran
+${runner##*/}|./1||1|
+${runner##*/}|/2||2|
+${runner##*/}|exit 3/0||0|
+${runner##*/}|exit 0/1||1|
+wine-test-run|/SEGV|[  PASSED  ]/0|0|status 139
+wine-test-run|$lost/1|[  PASSED  ]/0|0|status 1 (Wine's process lost the wine server at its start)
+wine-test-run|$lost/1|$lost/1|1|status 1
+wine-test-run|wine client error:4c: recvmsg: Connection reset by peer/1||1|
+wine-test-run|$lost/2||2|
+wine-test-run|[  FAILED  ]/1||1|
 EOF_TABLE
 
 finish
