@@ -322,29 +322,23 @@ LANGFUNC_AVX512 bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, 
     return missed;
 }
 
-// A short source is converted at one look at its first 64 units.  A longer
-// one goes on in steps of 64 units from the target's first line (over
-// bytes the first look stored with the same values), the zero sought in
-// each as it is converted, so that the source is read once.  The steps are
+namespace {
+
+// The steps of a zero-terminated source after its first 64 units, which the
+// first look stored, from the target's first line on (over bytes stored
+// with the same values); returns the units converted.  The steps are
 // streamed when a counted call of `capacity` units would be: a target that
 // large was most likely sized to the string, by a first call that counted
 // it, and a short string in it costs no more than a few lines written past
-// the caches.
-LANGFUNC_AVX512 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
-                                      uint8_t default_byte, bool& used_default)
+// the caches.  A function of its own, so that a short call does not set up
+// the stack and the registers of the long loops.
+__attribute__((noinline)) LANGFUNC_AVX512 int narrow_steps_on(const ReverseLookup& lookup, const WCHAR* src,
+                                                              uint8_t* dst, int capacity, uint8_t default_byte,
+                                                              bool& missed)
 {
     const Constants k = constants();
-    bool missed = false;
     Block b;
-    const unsigned first = capacity < 64 ? static_cast<unsigned>(capacity) : 64;
-    __mmask64 valid = load_step(k, src, first, b);
-    const __mmask64 zeros = zero_units(b, valid);
-    if (!_kortestz_mask64_u8(zeros, zeros) || static_cast<int>(first) == capacity) {
-        const int n = narrow_last(lookup, k, b, valid, src, dst, first, default_byte, missed);
-        used_default = missed;
-        return n;
-    }
-    _mm512_storeu_si512(dst, settled_bytes(lookup, k, b, valid, src, default_byte, missed));
+    __mmask64 valid;
     const int head = static_cast<int>(bytes_to_alignment(dst, 64));
     int i = head > 0 ? head : 64;
     bool found;
@@ -359,8 +353,32 @@ LANGFUNC_AVX512 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* 
         const unsigned left = static_cast<unsigned>(capacity - i < 64 ? capacity - i : 64);
         i += narrow_last(lookup, k, b, valid, src + i, dst + i, left, default_byte, missed);
     }
-    used_default = missed;
     return i;
+}
+
+}  // namespace
+
+// A short source is converted at one look at its first 64 units.  A longer
+// one goes on in steps of 64 units, the zero sought in each as it is
+// converted, so that the source is read once.
+LANGFUNC_AVX512 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
+                                      uint8_t default_byte, bool& used_default)
+{
+    const Constants k = constants();
+    bool missed = false;
+    Block b;
+    const unsigned first = capacity < 64 ? static_cast<unsigned>(capacity) : 64;
+    const __mmask64 valid = load_step(k, src, first, b);
+    const __mmask64 zeros = zero_units(b, valid);
+    int n;
+    if (!_kortestz_mask64_u8(zeros, zeros) || static_cast<int>(first) == capacity) {
+        n = narrow_last(lookup, k, b, valid, src, dst, first, default_byte, missed);
+    } else {
+        _mm512_storeu_si512(dst, settled_bytes(lookup, k, b, valid, src, default_byte, missed));
+        n = narrow_steps_on(lookup, src, dst, capacity, default_byte, missed);
+    }
+    used_default = missed;
+    return n;
 }
 
 }  // namespace langfunc::avx512
