@@ -191,12 +191,11 @@ LANGFUNC_AVX512 int widen_terminated(const uint8_t* src, WCHAR* dst, int capacit
     widen_block<false>(k, v, dst);
     const int to_line = units_before_line(dst);
     int i = to_line > 0 ? to_line : 64;
-    bool found;
-    if (to_line >= 0 && worth_streaming_units(capacity)) {
+    const int ordinary_end = to_line >= 0 && worth_streaming_units(capacity) ? i : capacity;
+    bool found = widen_steps<false>(k, src, dst, i, ordinary_end, v, zeros);
+    if (!found && ordinary_end < capacity) {
         found = widen_steps<true>(k, src, dst, i, capacity, v, zeros);
         _mm_sfence();
-    } else {
-        found = widen_steps<false>(k, src, dst, i, capacity, v, zeros);
     }
     if (!found) {
         if (i == capacity) return i;
