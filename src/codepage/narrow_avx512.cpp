@@ -219,17 +219,17 @@ LANGFUNC_AVX512_INLINE __mmask64 zero_units(const Block& b, __mmask64 valid)
     return _mm512_mask_testn_epi8_mask(valid, either, either);
 }
 
-// One step of 64 units of `b`, of which `valid` were read: true when it
-// holds the zero, and else its bytes stored.  A step cut at its page holds
-// the zero: without one it was read whole.
-template <bool kStream>
+// One step of 64 units of `b`, of which `valid` were read (kWhole: all of
+// them): true when it holds the zero, and else its bytes stored.  A step
+// cut at its page holds the zero: without one it was read whole.
+template <bool kStream, bool kWhole>
 LANGFUNC_AVX512_INLINE bool zero_or_stored(const ReverseLookup& lookup, const Constants& k, const Block& b,
                                            __mmask64 valid, const WCHAR* src, uint8_t* dst, uint8_t default_byte,
                                            bool& missed)
 {
     __mmask64 stops;
     const __m512i bytes = bytes_of<true>(k, b, stops);
-    stops = _kand_mask64(stops, valid);
+    if (!kWhole) stops = _kand_mask64(stops, valid);
     if (__builtin_expect(!_kortestz_mask64_u8(stops, stops), 0)) {
         const __mmask64 zeros = zero_units(b, valid);
         if (!_kortestz_mask64_u8(zeros, zeros)) return true;
@@ -251,30 +251,30 @@ LANGFUNC_AVX512 LANGFUNC_READS_WHOLE_BLOCKS inline Block whole_step(const Consta
     return block_of(k, _mm512_loadu_si512(src), _mm512_loadu_si512(src + 32));
 }
 
-// Steps of 64 from unit `i` while 64 are left before `end`; true when one
-// holds the zero, which `i` and `b` then tell.  The steps that lie whole in
+// Steps of 64 from unit `i` while 64 are left before `end`, up to the one
+// that holds the zero, where `i` then stops.  The steps that lie whole in
 // a page are read whole, without the page's test that the one across its
 // end takes.  Each asks for the source ahead, past the zero or not.
 template <bool kStream>
-LANGFUNC_AVX512_INLINE bool narrow_steps(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
-                                         int& i, int end, uint8_t default_byte, bool& missed, Block& b, __mmask64& valid)
+LANGFUNC_AVX512_INLINE void narrow_steps(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
+                                         int& i, int end, uint8_t default_byte, bool& missed)
 {
     while (end - i >= 64) {
         const int in_page = units_in_page(src + i);
         const int page_end = end - i < in_page ? end : i + in_page;
         for (; page_end - i >= 64; i += 64) {
             ask_ahead(src + i);
-            b = whole_step(k, src + i);
-            valid = ~__mmask64{0};
-            if (zero_or_stored<kStream>(lookup, k, b, valid, src + i, dst + i, default_byte, missed)) return true;
+            const Block b = whole_step(k, src + i);
+            if (zero_or_stored<kStream, true>(lookup, k, b, ~__mmask64{0}, src + i, dst + i, default_byte, missed))
+                return;
         }
         if (end - i < 64) break;
         ask_ahead(src + i);
-        valid = load_step(k, src + i, 64, b);
-        if (zero_or_stored<kStream>(lookup, k, b, valid, src + i, dst + i, default_byte, missed)) return true;
+        Block b;
+        const __mmask64 valid = load_step(k, src + i, 64, b);
+        if (zero_or_stored<kStream, false>(lookup, k, b, valid, src + i, dst + i, default_byte, missed)) return;
         i += 64;
     }
-    return false;
 }
 
 // The last step, of `left` units: the bytes of its units up to and
@@ -337,20 +337,21 @@ __attribute__((noinline)) LANGFUNC_AVX512 int narrow_steps_on(const ReverseLooku
                                                               bool& missed)
 {
     const Constants k = constants();
-    Block b;
-    __mmask64 valid;
     const int head = static_cast<int>(bytes_to_alignment(dst, 64));
     int i = head > 0 ? head : 64;
-    bool found;
     if (worth_streaming_units(capacity)) {
-        found = narrow_steps<true>(lookup, k, src, dst, i, capacity, default_byte, missed, b, valid);
+        narrow_steps<true>(lookup, k, src, dst, i, capacity, default_byte, missed);
         _mm_sfence();
     } else {
-        found = narrow_steps<false>(lookup, k, src, dst, i, capacity, default_byte, missed, b, valid);
+        narrow_steps<false>(lookup, k, src, dst, i, capacity, default_byte, missed);
     }
-    if (!found && i < capacity) valid = load_step(k, src + i, static_cast<unsigned>(capacity - i), b);
+    // The step with the zero, or the last units, read again: the steps keep
+    // no block for after the loop, so that the 32-bit build's loop stores
+    // none of its registers.
     if (i < capacity) {
         const unsigned left = static_cast<unsigned>(capacity - i < 64 ? capacity - i : 64);
+        Block b;
+        const __mmask64 valid = load_step(k, src + i, left, b);
         i += narrow_last(lookup, k, b, valid, src + i, dst + i, left, default_byte, missed);
     }
     return i;
