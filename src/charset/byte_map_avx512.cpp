@@ -56,6 +56,23 @@ LANGFUNC_AVX512 LANGFUNC_READS_WHOLE_BLOCKS inline __m512i load_head(const uint8
     return _mm512_maskz_loadu_epi8(lanes, at);
 }
 
+// The aligned blocks of the string from byte `i` on, mapped while no zero
+// is in them, at most up to byte `end`; returns where they stopped, with
+// the block there in `v` and its zeros in `zeros` (none when it stopped at
+// `end`).
+template <bool kStream>
+LANGFUNC_AVX512_INLINE size_t map_until_zero(const Quarters& t, const uint8_t* src, uint8_t* dst, size_t i,
+                                             size_t end, __m512i& v, __mmask64& zeros)
+{
+    for (; i < end; i += 64) {
+        v = load_aligned(src + i);
+        zeros = _mm512_testn_epi8_mask(v, v);
+        if (!_kortestz_mask64_u8(zeros, zeros)) break;
+        store64<kStream>(dst + i, map_block(t, v));
+    }
+    return i;
+}
+
 }  // namespace
 
 // The blocks of 64 from the target's first 64-byte boundary on, then the
@@ -87,7 +104,10 @@ LANGFUNC_AVX512 void map_buffer(const ByteTable& table, const uint8_t* src, uint
 
 // The bytes up to the source's next 64-byte boundary go through a mask,
 // then aligned blocks: neither crosses into another page, so nothing past
-// the zero's page is read.  The block with the zero is stored up to it.
+// the zero's page is read.  The block with the zero is stored up to it.  A
+// target apart from the source is streamed once the bytes mapped so far
+// alone would be worth streaming, when its blocks then lie on 64-byte
+// boundaries as the source's do.
 LANGFUNC_AVX512 size_t map_string(const ByteTable& table, const uint8_t* src, uint8_t* dst)
 {
     const Quarters t = quarters_of(table);
@@ -98,11 +118,11 @@ LANGFUNC_AVX512 size_t map_string(const ByteTable& table, const uint8_t* src, ui
     size_t i = 0;
     if (_kortestz_mask64_u8(zeros, zeros)) {
         _mm512_mask_storeu_epi8(dst, head_lanes, map_block(t, v));
-        for (i = head;; i += 64) {
-            v = load_aligned(src + i);
-            zeros = _mm512_testn_epi8_mask(v, v);
-            if (!_kortestz_mask64_u8(zeros, zeros)) break;
-            _mm512_storeu_si512(dst + i, map_block(t, v));
+        const bool streams = src != dst && ((reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(src)) & 63) == 0;
+        i = map_until_zero<false>(t, src, dst, head, streams ? kStreamingFootprint / 2 : SIZE_MAX, v, zeros);
+        if (_kortestz_mask64_u8(zeros, zeros)) {
+            i = map_until_zero<true>(t, src, dst, i, SIZE_MAX, v, zeros);
+            _mm_sfence();
         }
     }
     const unsigned n = first_lane(zeros);

@@ -412,6 +412,44 @@ TEST_P(InstructionSets, LongOemBuffersAroundTheStreamingThreshold)
     }
 }
 
+// A long OEM string into another target is streamed once the bytes mapped
+// so far reach half the threshold, where the target's blocks lie on 64-byte
+// boundaries as the source's do: the zero before that point and after it,
+// from a source 5 bytes past a boundary, to a target as far past one (it
+// streams), one byte further and in place (neither streams); the same
+// bytes, and none written past the zero.
+TEST_P(InstructionSets, LongOemStringsAroundTheStreamingThreshold)
+{
+    constexpr size_t kThreshold = langfunc::kStreamingFootprint / 2;
+    constexpr size_t kLongest = kThreshold + 200;
+    constexpr int kSourceOffset = 5;
+    const std::vector<uint8_t> text = random_text(kLongest, 78, true);
+    std::vector<uint8_t> source_storage(kLongest + 2 * kMaxAlignment), target_storage(kLongest + 2 * kMaxAlignment);
+    uint8_t* const source = source_storage.data() + langfunc::bytes_to_alignment(source_storage.data(), kMaxAlignment) + kSourceOffset;
+    uint8_t* const target = target_storage.data() + langfunc::bytes_to_alignment(target_storage.data(), kMaxAlignment) + kSourceOffset;
+    using String = decltype(&CharToOemA);
+    const std::pair<const char*, String> forms[] = {{"CharToOemA", CharToOemA}, {"OemToCharA", OemToCharA}};
+    for (const auto& [name, string] : forms) {
+        for (size_t zero_at : {kThreshold - 70, kThreshold + 1, kThreshold + 64, kLongest - 1}) {
+            for (int misalignment : {0, 1, -1}) {  // -1: in place
+                uint8_t* const src = misalignment < 0 ? target : source;
+                uint8_t* const dst = target + (misalignment < 0 ? 0 : misalignment);
+                auto map = [&] {
+                    std::memset(target, kSentinel, kLongest + 2);
+                    std::memcpy(src, text.data(), zero_at);
+                    src[zero_at] = 0;
+                    string(reinterpret_cast<const char*>(src), reinterpret_cast<char*>(dst));
+                    return std::vector<uint8_t>(target, target + kLongest + 2);
+                };
+                const std::vector<uint8_t> scalar = on(InstructionSet::Scalar, map);
+                const InstructionSet set = tested_set();
+                ASSERT_TRUE(on(set, map) == scalar)
+                    << name << " on set " << int(set) << ", zero at " << zero_at << ", misalignment " << misalignment;
+            }
+        }
+    }
+}
+
 // A zero-terminated source whose first 64 bytes cross into the next page
 // is not measured at one look: the zero early, at the crossing and past it,
 // with targets at a 32-byte boundary, 30 bytes short of one and at an odd
