@@ -42,6 +42,13 @@ inline constexpr int kAvx2NarrowAhead = 1024;  // units, a line a block
 // long text slower than no prefetching at all, 4,096 fastest (8,192 and
 // 16,384 in between).
 inline constexpr int kAvx512NarrowAhead = 4096;  // units, two lines a block
+// The AVX-512 counted loop stores a block of ASCII as its low bytes, and
+// after a block that is not ASCII looks up the rest of a chunk without that
+// attempt: an attempt at every block cost text with letters in every block
+// 15 to 20% on 16 Mi units, one every 512 units 5 to 7% in the L2 cache,
+// one every 2,048 units within the noise, ASCII gaining twice over in the
+// cache and a third or more from memory.
+inline constexpr int kAvx512NarrowChunk = 2048;  // units looked up 64 at a time
 
 // MultiByteToWideChar with AVX2: a zero-terminated source is converted a
 // stretch at a time, and a streamed loop asks for the source this many

@@ -5,7 +5,9 @@
 // own byte, and the units of Latin-1 (0x80 to 0xFF) and of Latin Extended-A
 // (0x100 to 0x17F) are each looked up in their 128 entries by one VPERMI2B
 // on the low byte.  Any other unit, and one of those rows without a byte,
-// goes through the reverse index, a load for each such unit alone.
+// goes through the reverse index, a load for each such unit alone.  A long
+// counted call stores a block of ASCII alone as its low bytes, without the
+// lookups, and tries that again a chunk after a block that was not.
 #include "narrow.h"
 
 #include <immintrin.h>
@@ -162,18 +164,53 @@ LANGFUNC_AVX512_INLINE void ask_ahead(const WCHAR* src)
     _mm_prefetch(reinterpret_cast<const char*>(src + kAvx512NarrowAhead + 32), _MM_HINT_T0);
 }
 
+// The block of 64 units at `src` stored as their low bytes if they are all
+// below 0x80: true when they were.
+template <bool kStream>
+LANGFUNC_AVX512_INLINE bool ascii_stored(const Constants& k, const WCHAR* src, uint8_t* dst)
+{
+    const __m512i first = _mm512_loadu_si512(src), second = _mm512_loadu_si512(src + 32);
+    const __m512i beyond_ascii = _mm512_set1_epi16(static_cast<short>(0xFF80));
+    const __mmask32 beyond = _mm512_test_epi16_mask(_mm512_or_si512(first, second), beyond_ascii);
+    if (!_kortestz_mask32_u8(beyond, beyond)) return false;
+    store64<kStream>(dst, _mm512_permutex2var_epi8(first, k.low_bytes, second));
+    return true;
+}
+
+// Whole blocks from unit `i` while 64 are left before `end`, each asking
+// for the source ahead with kAsk.  A block of ASCII is stored as its low
+// bytes; after a block that is not, the rest of its kAvx512NarrowChunk
+// units take the rows without that attempt, so that text with letters in
+// every block pays one attempt a chunk.
+template <bool kStream, bool kAsk>
+LANGFUNC_AVX512_INLINE int narrow_run(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
+                                      int i, int end, uint8_t default_byte, bool& missed)
+{
+    while (end - i >= 64) {
+        if (kAsk) ask_ahead(src + i);
+        if (ascii_stored<kStream>(k, src + i, dst + i)) {
+            i += 64;
+            continue;
+        }
+        const int chunk_end = end - i < kAvx512NarrowChunk ? end : i + kAvx512NarrowChunk;
+        narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
+        for (i += 64; chunk_end - i >= 64; i += 64) {
+            if (kAsk) ask_ahead(src + i);
+            narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
+        }
+    }
+    return i;
+}
+
 // Whole blocks from unit `i` while 64 are left; those that the source
 // reaches kAvx512NarrowAhead units beyond ask for it there.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE int narrow_blocks(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
                                          int i, int n, uint8_t default_byte, bool& missed)
 {
-    for (; n - i >= kAvx512NarrowAhead + 64; i += 64) {
-        ask_ahead(src + i);
-        narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
-    }
-    for (; n - i >= 64; i += 64) narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
-    return i;
+    if (n - i >= kAvx512NarrowAhead + 64)
+        i = narrow_run<kStream, true>(lookup, k, src, dst, i, n - kAvx512NarrowAhead, default_byte, missed);
+    return narrow_run<kStream, false>(lookup, k, src, dst, i, n, default_byte, missed);
 }
 
 bool worth_streaming_units(int units)

@@ -322,6 +322,37 @@ TEST_P(InstructionSets, EveryCodeUnitAtEveryPlaceOfABlock)
     }
 }
 
+// Long counted text in runs of 1 to 300 units, each of ASCII or of other
+// units (letters of the vector rows, units without a byte, U+0000), so that
+// blocks of ASCII alone and blocks with other units come by turns at every
+// place: the same bytes as the scalar path's over lengths that ask for the
+// source ahead and end past it, into targets at and off a line.
+TEST_P(InstructionSets, LongTextOfAsciiRunsAndOtherRuns)
+{
+    static const WCHAR others[] = {0x0104, 0x0161, 0x00E4, 0x0080, 0x0410, 0x20AC, 0x0000};
+    constexpr int kLength = 20000;
+    std::mt19937 random(1257);
+    std::vector<WCHAR> units(kLength);
+    for (int i = 0; i < kLength;) {
+        const bool ascii = random() % 2 == 0;
+        for (int end = i + 1 + static_cast<int>(random() % 300); i < end && i < kLength; ++i)
+            units[i] = ascii ? static_cast<WCHAR>(0x20 + random() % 0x60) : others[random() % (sizeof others / sizeof *others)];
+    }
+    for (int count : {kLength, kLength - 37, 4096 + 64 + 5, 300}) {
+        for (int offset : {0, 1, 33}) {
+            auto narrow = [&] {
+                Narrowed n{std::vector<uint8_t>(kLength + 2 * kMaxAlignment, kSentinel), 0, 0x55};
+                n.result = WideCharToMultiByte(kCodePage, 0, units.data(), count,
+                                               reinterpret_cast<char*>(n.bytes.data()) + offset, count, "*", &n.used);
+                return n;
+            };
+            const Narrowed scalar = on(InstructionSet::Scalar, narrow);
+            const InstructionSet set = tested_set();
+            ASSERT_TRUE(on(set, narrow) == scalar) << "set " << int(set) << ", count " << count << ", offset " << offset;
+        }
+    }
+}
+
 // Sources long enough that their targets are streamed past the caches,
 // just below and at the length where that starts, counted and
 // zero-terminated, to an aligned target and to one 1 byte past alignment,
