@@ -31,13 +31,16 @@ trap 'wineserver -k >/dev/null 2>&1; rm -rf "$logs"' EXIT
 status=0
 
 # The two pytest suites run as ctest tests, each writing pytest's output
-# to $logs for the count; the SQLite suite's million rows take the longest
-# of all the tests, so its COST starts it first in a tree without times.
+# to TEST_ROOT/Testing/NAME.log for the count (so that the file also
+# serves a ctest run of TEST_ROOT by hand); the SQLite suite's million rows
+# take the longest of all the tests, so its COST starts it first in a tree
+# without times.
 root=$(dirname "$win")/test-run
-mkdir -p "$root"
+mkdir -p "$root/Testing"
+root=$(cd "$root" && pwd)
 pytest_test() { # pytest_test NAME FOLDER COST
     printf 'add_test(%s "sh" "-c" "\\"$0\\" -m pytest -q -p no:cacheprovider %s >%s 2>&1; s=$?; cat %s; exit $s" "%s")\n' \
-        "$1" "$PWD/$2" "$logs/$1" "$logs/$1" "$(cd "$venv/bin" && pwd)/python"
+        "$1" "$PWD/$2" "$root/Testing/$1.log" "$root/Testing/$1.log" "$(cd "$venv/bin" && pwd)/python"
     printf 'set_tests_properties(%s PROPERTIES COST %s TIMEOUT 600 WORKING_DIRECTORY "%s" ENVIRONMENT "TERVIK_TOOL=%s;TERVIK_SQLITE_EXTENSION=%s")\n' \
         "$1" "$3" "$PWD" "$PWD/tervik" "$(readlink -f "$linux")/sqlite/tervik_sqlite.so"
 }
@@ -49,7 +52,7 @@ pytest_test() { # pytest_test NAME FOLDER COST
 } >"$root/CTestTestfile.cmake"
 
 for tree in "$win" "$win64"; do rm -f "$tree/Testing/wine-crashes.log"; done
-rm -f "$root/Testing/Temporary/LastTestsFailed.log"
+rm -f "$root/Testing/Temporary/LastTestsFailed.log" "$root/Testing/python_module.log" "$root/Testing/sqlite_extension.log"
 echo "== both tervik.dll under Wine, the native build with sanitizers, the Python module and the SQLite extension"
 if ! ctest --test-dir "$root" --output-on-failure -j "$jobs" 2>&1 | tee "$logs/ctest"; then
     status=1
@@ -96,7 +99,7 @@ failed=$((failed + $(grep -c 'FINDING' "$logs/fuzz")))
 # each suite's count stands in for its one ctest test.
 pytest_count() { tail -n 1 "$1" | grep -o "[0-9]* $2" | cut -d' ' -f1 || echo 0; }
 for suite in python_module sqlite_extension; do
-    log=$logs/$suite
+    log=$root/Testing/$suite.log
     if [ -f "$log" ] && tail -n 1 "$log" | grep -q ' in [0-9.]*s'; then
         suite_passed=$(pytest_count "$log" passed) suite_failed=$(($(pytest_count "$log" failed) + $(pytest_count "$log" error)))
         # Its ctest test counted once as passed or as failed.
