@@ -1,5 +1,6 @@
-// Work spread over the system's threads: each call starts its threads and
-// waits for them, so no thread outlives the work it was started for.
+// Work spread over the system's threads: the threads are started as the
+// calls first need them and kept until the process ends, waiting for their
+// next part between the calls.
 #ifndef TERVIK_TOOL_THREADS_H
 #define TERVIK_TOOL_THREADS_H
 
@@ -12,7 +13,7 @@ unsigned processor_count();
 
 // Runs work(0) to work(count - 1) at once, work(0) on the calling thread,
 // and returns when all are done.  A part whose thread cannot be started runs
-// on the calling thread after the others.
+// on the calling thread after the others.  Called from one thread only.
 void run_threads(unsigned count, const std::function<void(unsigned)>& work);
 
 // For the console control handler, before it ends the process: waits until
