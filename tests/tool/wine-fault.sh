@@ -39,7 +39,7 @@ elif [ "$written" = . ]; then
 elif [ -n "$written" ]; then
     echo "$written" >"$TERVIK_EXIT_RECORD"
 fi
-[ "$ending" = SEGV ] && kill -SEGV $$
+[ "$ending" = SEGV ] && ulimit -c 0 && kill -SEGV $$  # no core file of it
 exit "$ending"
 EOF_STAND_IN
 chmod +x "$tree/wine-run"
