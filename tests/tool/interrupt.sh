@@ -16,9 +16,10 @@ perl -e 'srand 7; my $text = join "", map { chr(97 + int rand 26) } 1 .. 1 << 20
     for (1 .. 1500000) { print substr($text, rand((1 << 20) - 20), 1 + int rand 20), "\n" }' >"$big"
 
 # interrupt NAME SIGNAL STATUS WHOM COMMAND...: runs COMMAND in the
-# background, sends SIGNAL to WHOM (the process, or its group as a terminal's
-# Ctrl-C does) once the sort's runs are there, and checks the exit status,
-# the one message and what is left.  The runs are made deleted on close in
+# background, sends SIGNAL to WHOM (the process, its group as a terminal's
+# Ctrl-C does, or the Wine process itself, which $TERVIK's wine-tool-run
+# runs as its child) once the sort's runs are there, and checks the exit
+# status, the one message and what is left.  The runs are made deleted on close in
 # the call that creates them; the output's temporary, made earlier, gets its
 # mark in the call after, a moment no kill should be aimed at.
 interrupt() {
@@ -37,7 +38,11 @@ interrupt() {
     local tool  # the Wine process: the wrapper's child, or the command itself
     tool=$(pgrep -P "$pid" | head -n 1)
     [ -n "$tool" ] || tool=$pid
-    if [ "$whom" = group ]; then kill "-$signal" -- "-$pid"; else kill "-$signal" "$pid"; fi
+    case $whom in
+        group) kill "-$signal" -- "-$pid" ;;
+        wine) kill "-$signal" "$tool" ;;
+        *) kill "-$signal" "$pid" ;;
+    esac
     { wait "$pid"; } 2>/dev/null  # no "Killed" line from the shell
     local status=$?
     [ "$status" -eq "$want" ] && pass "$name: exit $want" || fail "$name: exit $status ($(cat "$work/err"))"
@@ -58,7 +63,7 @@ interrupt() {
 }
 
 cases=0
-interrupt "Ctrl-C" INT 130 process $TERVIK
+interrupt "Ctrl-C" INT 130 wine $TERVIK
 # ./tervik runs the 32-bit tool, whichever tree this is.
 if [ "$own" = 14c ]; then
     interrupt "SIGINT to ./tervik" INT 130 process "$wrapper"
@@ -66,6 +71,6 @@ if [ "$own" = 14c ]; then
     interrupt "SIGTERM to ./tervik" TERM 130 process "$wrapper"
     interrupt "SIGKILL to ./tervik" KILL 137 process "$wrapper"
 fi
-interrupt "SIGTERM to the Wine process itself" TERM 143 process $TERVIK
+interrupt "SIGTERM to the Wine process itself" TERM 143 wine $TERVIK
 
 finish
