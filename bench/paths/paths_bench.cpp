@@ -92,6 +92,11 @@ int main()
          [&] {
              for (size_t i = 0; i < pieces.offset.size(); ++i) CharUpperA(&short_work[pieces.offset[i]]);
          }},
+        {"CharToOemBuffA 8-32 bytes", "Mcall/s", calls,
+         [&] {
+             for (size_t i = 0; i < pieces.offset.size(); ++i)
+                 CharToOemBuffA(&pieces.arena[pieces.offset[i]], &short_target[pieces.offset[i]], pieces.length[i]);
+         }},
         {"CharLowerA 8-32 bytes", "Mcall/s", calls,
          [&] {
              for (size_t i = 0; i < pieces.offset.size(); ++i) CharLowerA(&short_work[pieces.offset[i]]);
