@@ -102,6 +102,12 @@ LANGFUNC_AVX512 void map_buffer(const ByteTable& table, const uint8_t* src, uint
     if (i < n) _mm512_storeu_si512(dst + n - 64, map_block(t, last));
 }
 
+LANGFUNC_AVX512 void map_few_apart(const ByteTable& table, const uint8_t* src, uint8_t* dst, size_t n)
+{
+    const __mmask64 lanes = byte_lanes_below(static_cast<unsigned>(n));
+    _mm512_mask_storeu_epi8(dst, lanes, map_block(table, _mm512_maskz_loadu_epi8(lanes, src)));
+}
+
 // The bytes up to the source's next 64-byte boundary go through a mask,
 // then aligned blocks: neither crosses into another page, so nothing past
 // the zero's page is read.  The block with the zero is stored up to it.  A

@@ -125,13 +125,20 @@ LANGFUNC_AVX512_INLINE void map_first_in_place(const ByteTable& table, __m512i v
     }
 }
 
+// Up to 64 bytes into another target, through one masked load and one
+// masked store: there no following read waits for the store, and it
+// measured 1.2 to 1.8 times as fast as map_few.  Out of line: inlined, it
+// made the in-place calls beside it slower in the 32-bit build.
+void map_few_apart(const ByteTable& table, const uint8_t* src, uint8_t* dst, size_t n);
+
 // The two for the table of a byte-map rule (byte_rule.h).  Up to 64 bytes
-// are mapped here, inlined into the export's kernel, with the table's
-// address a constant.
+// in place are mapped here, inlined into the export's kernel, with the
+// table's address a constant.
 template <class Rule>
 LANGFUNC_AVX512 void map_buffer(const uint8_t* src, uint8_t* dst, size_t n)
 {
     if (n > 64) return map_buffer(Rule::table(), src, dst, n);
+    if (src != dst) return map_few_apart(Rule::table(), src, dst, n);
     map_few(Rule::table(), src, dst, n);
 }
 
