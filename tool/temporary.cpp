@@ -43,6 +43,23 @@ bool mark_for_deletion(HANDLE file, bool deletion)
     return SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof info) != 0;
 }
 
+// The control events that have reached the handler.
+LONG volatile events = 0;
+
+// Waits until no control event has come for a while.  Wine starts a thread
+// for each event, and ending the process while it still sets one up kills
+// Wine's process with SIGSEGV; the second Ctrl-C of a terminal running
+// ./tervik comes a moment after the first.
+void wait_for_quiet()
+{
+    constexpr DWORD kQuiet = 100;  // ms: many times a thread's start under load
+    LONG seen = 0;
+    do {
+        seen = InterlockedCompareExchange(&events, 0, 0);
+        Sleep(kQuiet);
+    } while (InterlockedCompareExchange(&events, 0, 0) != seen);
+}
+
 BOOL WINAPI on_control(DWORD event)
 {
     switch (event) {
@@ -59,6 +76,7 @@ BOOL WINAPI on_control(DWORD event)
     // terminal may come twice (from the terminal and from ./tervik): the
     // first stops the run, any other waits for the end.
     static LONG volatile stopping = 0;
+    InterlockedIncrement(&events);
     if (InterlockedExchange(&stopping, 1) != 0) {
         Sleep(INFINITE);
         return TRUE;
@@ -80,6 +98,7 @@ BOOL WINAPI on_control(DWORD event)
     }
     WriteFile(error, message, static_cast<DWORD>(std::strlen(message)), &written, nullptr);
     record_exit(kInterrupted);
+    wait_for_quiet();
     // TerminateProcess, not ExitProcess: no DLL is told to detach, so no
     // lock that the suspended thread holds can stop the exit.
     TerminateProcess(GetCurrentProcess(), kInterrupted);
