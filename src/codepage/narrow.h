@@ -17,7 +17,7 @@ using langfunc::ReverseLookup;
 // The first-match search through the reverse table's index.
 struct IndexSearch {
     const ReverseLookup& lookup;
-    int operator()(WCHAR unit) const { return ByteOfUnit(lookup, unit); }
+    int operator()(WCHAR unit) const { return byte_of_unit(lookup, unit); }
 };
 
 // Without storage for the reverse table: CodePageTable holds the same units

@@ -103,55 +103,55 @@ LANGFUNC_AVX512_INLINE __m512i bytes_of(const Constants& k, const Block& b, __mm
 // byte getting the default byte.  Rare in text: a function of its own, so
 // that the loops keep their registers.
 __attribute__((noinline)) void settle(const ReverseLookup& lookup, const WCHAR* src, uint8_t* bytes, uint64_t lanes,
-                                      uint8_t default_byte, bool& missed)
+                                      uint8_t default_byte, bool& used_default)
 {
     for (; lanes != 0; lanes &= lanes - 1) {
         const int at = __builtin_ctzll(lanes);
-        const int byte = ByteOfUnit(lookup, src[at]);
-        if (byte < 0) missed = true;
+        const int byte = byte_of_unit(lookup, src[at]);
+        if (byte < 0) used_default = true;
         bytes[at] = static_cast<uint8_t>(byte < 0 ? default_byte : byte);
     }
 }
 
 // `bytes` with its `unsettled` lanes settled through the index.
 LANGFUNC_AVX512_INLINE __m512i with_settled(const ReverseLookup& lookup, __m512i bytes, __mmask64 unsettled,
-                                            const WCHAR* src, uint8_t default_byte, bool& missed)
+                                            const WCHAR* src, uint8_t default_byte, bool& used_default)
 {
     if (__builtin_expect(_kortestz_mask64_u8(unsettled, unsettled), 1)) return bytes;
     alignas(64) uint8_t settled[64];
     _mm512_store_si512(settled, bytes);
-    settle(lookup, src, settled, _cvtmask64_u64(unsettled), default_byte, missed);
+    settle(lookup, src, settled, _cvtmask64_u64(unsettled), default_byte, used_default);
     return _mm512_load_si512(settled);
 }
 
 // The bytes of the block at `src`, of whose lanes `valid` are units of the
 // source.
 LANGFUNC_AVX512_INLINE __m512i settled_bytes(const ReverseLookup& lookup, const Constants& k, const Block& b,
-                                             __mmask64 valid, const WCHAR* src, uint8_t default_byte, bool& missed)
+                                             __mmask64 valid, const WCHAR* src, uint8_t default_byte, bool& used_default)
 {
     __mmask64 unsettled;
     const __m512i bytes = bytes_of<false>(k, b, unsettled);
-    return with_settled(lookup, bytes, _kand_mask64(unsettled, valid), src, default_byte, missed);
+    return with_settled(lookup, bytes, _kand_mask64(unsettled, valid), src, default_byte, used_default);
 }
 
 // A whole block of 64 units; streamed, `dst` lies at a line.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE void narrow_block(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
-                                         uint8_t default_byte, bool& missed)
+                                         uint8_t default_byte, bool& used_default)
 {
     const Block b = block_of(k, _mm512_loadu_si512(src), _mm512_loadu_si512(src + 32));
-    store64<kStream>(dst, settled_bytes(lookup, k, b, ~__mmask64{0}, src, default_byte, missed));
+    store64<kStream>(dst, settled_bytes(lookup, k, b, ~__mmask64{0}, src, default_byte, used_default));
 }
 
 // The first `n` (at most 64) units through masks: nothing outside them is
 // read or written.
 LANGFUNC_AVX512_INLINE void narrow_part(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
-                                        unsigned n, uint8_t default_byte, bool& missed)
+                                        unsigned n, uint8_t default_byte, bool& used_default)
 {
     const __m512i first = _mm512_maskz_loadu_epi16(word_lanes_below(n < 32 ? n : 32), src);
     const __m512i second = _mm512_maskz_loadu_epi16(word_lanes_below(n < 32 ? 0 : n - 32), src + 32);
     const __mmask64 lanes = byte_lanes_below(n);
-    const __m512i bytes = settled_bytes(lookup, k, block_of(k, first, second), lanes, src, default_byte, missed);
+    const __m512i bytes = settled_bytes(lookup, k, block_of(k, first, second), lanes, src, default_byte, used_default);
     _mm512_mask_storeu_epi8(dst, lanes, bytes);
 }
 
@@ -184,7 +184,7 @@ LANGFUNC_AVX512_INLINE bool ascii_stored(const Constants& k, const WCHAR* src, u
 // every block pays one attempt a chunk.
 template <bool kStream, bool kAsk>
 LANGFUNC_AVX512_INLINE int narrow_run(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
-                                      int i, int end, uint8_t default_byte, bool& missed)
+                                      int i, int end, uint8_t default_byte, bool& used_default)
 {
     while (end - i >= 64) {
         if (kAsk) ask_ahead(src + i);
@@ -193,10 +193,10 @@ LANGFUNC_AVX512_INLINE int narrow_run(const ReverseLookup& lookup, const Constan
             continue;
         }
         const int chunk_end = end - i < kAvx512NarrowChunk ? end : i + kAvx512NarrowChunk;
-        narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
+        narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, used_default);
         for (i += 64; chunk_end - i >= 64; i += 64) {
             if (kAsk) ask_ahead(src + i);
-            narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, missed);
+            narrow_block<kStream>(lookup, k, src + i, dst + i, default_byte, used_default);
         }
     }
     return i;
@@ -206,11 +206,11 @@ LANGFUNC_AVX512_INLINE int narrow_run(const ReverseLookup& lookup, const Constan
 // reaches kAvx512NarrowAhead units beyond ask for it there.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE int narrow_blocks(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
-                                         int i, int n, uint8_t default_byte, bool& missed)
+                                         int i, int n, uint8_t default_byte, bool& used_default)
 {
     if (n - i >= kAvx512NarrowAhead + 64)
-        i = narrow_run<kStream, true>(lookup, k, src, dst, i, n - kAvx512NarrowAhead, default_byte, missed);
-    return narrow_run<kStream, false>(lookup, k, src, dst, i, n, default_byte, missed);
+        i = narrow_run<kStream, true>(lookup, k, src, dst, i, n - kAvx512NarrowAhead, default_byte, used_default);
+    return narrow_run<kStream, false>(lookup, k, src, dst, i, n, default_byte, used_default);
 }
 
 bool worth_streaming_units(int units)
@@ -262,7 +262,7 @@ LANGFUNC_AVX512_INLINE __mmask64 zero_units(const Block& b, __mmask64 valid)
 template <bool kStream, bool kWhole>
 LANGFUNC_AVX512_INLINE bool zero_or_stored(const ReverseLookup& lookup, const Constants& k, const Block& b,
                                            __mmask64 valid, const WCHAR* src, uint8_t* dst, uint8_t default_byte,
-                                           bool& missed)
+                                           bool& used_default)
 {
     __mmask64 stops;
     const __m512i bytes = bytes_of<true>(k, b, stops);
@@ -271,7 +271,7 @@ LANGFUNC_AVX512_INLINE bool zero_or_stored(const ReverseLookup& lookup, const Co
         const __mmask64 zeros = zero_units(b, valid);
         if (!_kortestz_mask64_u8(zeros, zeros)) return true;
     }
-    store64<kStream>(dst, with_settled(lookup, bytes, stops, src, default_byte, missed));
+    store64<kStream>(dst, with_settled(lookup, bytes, stops, src, default_byte, used_default));
     return false;
 }
 
@@ -294,7 +294,7 @@ LANGFUNC_AVX512 LANGFUNC_READS_WHOLE_BLOCKS inline Block whole_step(const Consta
 // end takes.  Each asks for the source ahead, past the zero or not.
 template <bool kStream>
 LANGFUNC_AVX512_INLINE void narrow_steps(const ReverseLookup& lookup, const Constants& k, const WCHAR* src, uint8_t* dst,
-                                         int& i, int end, uint8_t default_byte, bool& missed)
+                                         int& i, int end, uint8_t default_byte, bool& used_default)
 {
     while (end - i >= 64) {
         const int in_page = units_in_page(src + i);
@@ -302,14 +302,14 @@ LANGFUNC_AVX512_INLINE void narrow_steps(const ReverseLookup& lookup, const Cons
         for (; page_end - i >= 64; i += 64) {
             ask_ahead(src + i);
             const Block b = whole_step(k, src + i);
-            if (zero_or_stored<kStream, true>(lookup, k, b, ~__mmask64{0}, src + i, dst + i, default_byte, missed))
+            if (zero_or_stored<kStream, true>(lookup, k, b, ~__mmask64{0}, src + i, dst + i, default_byte, used_default))
                 return;
         }
         if (end - i < 64) break;
         ask_ahead(src + i);
         Block b;
         const __mmask64 valid = load_step(k, src + i, 64, b);
-        if (zero_or_stored<kStream, false>(lookup, k, b, valid, src + i, dst + i, default_byte, missed)) return;
+        if (zero_or_stored<kStream, false>(lookup, k, b, valid, src + i, dst + i, default_byte, used_default)) return;
         i += 64;
     }
 }
@@ -317,12 +317,12 @@ LANGFUNC_AVX512_INLINE void narrow_steps(const ReverseLookup& lookup, const Cons
 // The last step, of `left` units: the bytes of its units up to and
 // including its zero, or of all of them.  Returns the units converted.
 LANGFUNC_AVX512_INLINE int narrow_last(const ReverseLookup& lookup, const Constants& k, const Block& b, __mmask64 valid,
-                                       const WCHAR* src, uint8_t* dst, unsigned left, uint8_t default_byte, bool& missed)
+                                       const WCHAR* src, uint8_t* dst, unsigned left, uint8_t default_byte, bool& used_default)
 {
     const __mmask64 zeros = zero_units(b, valid);
     const unsigned n = _kortestz_mask64_u8(zeros, zeros) ? left : first_lane(zeros) + 1;
     const __mmask64 lanes = byte_lanes_below(n);
-    _mm512_mask_storeu_epi8(dst, lanes, settled_bytes(lookup, k, b, lanes, src, default_byte, missed));
+    _mm512_mask_storeu_epi8(dst, lanes, settled_bytes(lookup, k, b, lanes, src, default_byte, used_default));
     return static_cast<int>(n);
 }
 
@@ -330,9 +330,9 @@ LANGFUNC_AVX512_INLINE int narrow_last(const ReverseLookup& lookup, const Consta
 
 LANGFUNC_AVX512 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
-    bool missed = false;
-    narrow_part(lookup, constants(), src, dst, static_cast<unsigned>(n), default_byte, missed);
-    return missed;
+    bool used_default = false;
+    narrow_part(lookup, constants(), src, dst, static_cast<unsigned>(n), default_byte, used_default);
+    return used_default;
 }
 
 // A first block, then whole blocks from the target's first line on (over
@@ -341,22 +341,22 @@ LANGFUNC_AVX512 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, u
 LANGFUNC_AVX512 bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte)
 {
     const Constants k = constants();
-    bool missed = false;
+    bool used_default = false;
     if (n <= 64) {
-        narrow_part(lookup, k, src, dst, static_cast<unsigned>(n), default_byte, missed);
-        return missed;
+        narrow_part(lookup, k, src, dst, static_cast<unsigned>(n), default_byte, used_default);
+        return used_default;
     }
     const int head = static_cast<int>(bytes_to_alignment(dst, 64));
-    if (head != 0) narrow_block<false>(lookup, k, src, dst, default_byte, missed);
+    if (head != 0) narrow_block<false>(lookup, k, src, dst, default_byte, used_default);
     int i;
     if (worth_streaming_units(n)) {
-        i = narrow_blocks<true>(lookup, k, src, dst, head, n, default_byte, missed);
+        i = narrow_blocks<true>(lookup, k, src, dst, head, n, default_byte, used_default);
         _mm_sfence();
     } else {
-        i = narrow_blocks<false>(lookup, k, src, dst, head, n, default_byte, missed);
+        i = narrow_blocks<false>(lookup, k, src, dst, head, n, default_byte, used_default);
     }
-    if (i < n) narrow_block<false>(lookup, k, src + n - 64, dst + n - 64, default_byte, missed);
-    return missed;
+    if (i < n) narrow_block<false>(lookup, k, src + n - 64, dst + n - 64, default_byte, used_default);
+    return used_default;
 }
 
 namespace {
@@ -371,16 +371,16 @@ namespace {
 // the stack and the registers of the long loops.
 __attribute__((noinline)) LANGFUNC_AVX512 int narrow_steps_on(const ReverseLookup& lookup, const WCHAR* src,
                                                               uint8_t* dst, int capacity, uint8_t default_byte,
-                                                              bool& missed)
+                                                              bool& used_default)
 {
     const Constants k = constants();
     const int head = static_cast<int>(bytes_to_alignment(dst, 64));
     int i = head > 0 ? head : 64;
     if (worth_streaming_units(capacity)) {
-        narrow_steps<true>(lookup, k, src, dst, i, capacity, default_byte, missed);
+        narrow_steps<true>(lookup, k, src, dst, i, capacity, default_byte, used_default);
         _mm_sfence();
     } else {
-        narrow_steps<false>(lookup, k, src, dst, i, capacity, default_byte, missed);
+        narrow_steps<false>(lookup, k, src, dst, i, capacity, default_byte, used_default);
     }
     // The step with the zero, or the last units, read again: the steps keep
     // no block for after the loop, so that the 32-bit build's loop stores
@@ -389,7 +389,7 @@ __attribute__((noinline)) LANGFUNC_AVX512 int narrow_steps_on(const ReverseLooku
         const unsigned left = static_cast<unsigned>(capacity - i < 64 ? capacity - i : 64);
         Block b;
         const __mmask64 valid = load_step(k, src + i, left, b);
-        i += narrow_last(lookup, k, b, valid, src + i, dst + i, left, default_byte, missed);
+        i += narrow_last(lookup, k, b, valid, src + i, dst + i, left, default_byte, used_default);
     }
     return i;
 }
@@ -403,19 +403,19 @@ LANGFUNC_AVX512 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* 
                                       uint8_t default_byte, bool& used_default)
 {
     const Constants k = constants();
-    bool missed = false;
+    bool used = false;  // kept apart from the caller's flag, which the stores through dst could alias
     Block b;
     const unsigned first = capacity < 64 ? static_cast<unsigned>(capacity) : 64;
     const __mmask64 valid = load_step(k, src, first, b);
     const __mmask64 zeros = zero_units(b, valid);
     int n;
     if (!_kortestz_mask64_u8(zeros, zeros) || static_cast<int>(first) == capacity) {
-        n = narrow_last(lookup, k, b, valid, src, dst, first, default_byte, missed);
+        n = narrow_last(lookup, k, b, valid, src, dst, first, default_byte, used);
     } else {
-        _mm512_storeu_si512(dst, settled_bytes(lookup, k, b, valid, src, default_byte, missed));
-        n = narrow_steps_on(lookup, src, dst, capacity, default_byte, missed);
+        _mm512_storeu_si512(dst, settled_bytes(lookup, k, b, valid, src, default_byte, used));
+        n = narrow_steps_on(lookup, src, dst, capacity, default_byte, used);
     }
-    used_default = missed;
+    used_default = used;
     return n;
 }
 

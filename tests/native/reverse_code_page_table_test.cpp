@@ -87,7 +87,7 @@ TEST_F(ReverseTable, TheIndexAgreesWithTheFirstMatchSearchForEveryUnit)
         int first = -1;
         for (int k = 0; k < 256 && first < 0; ++k)
             if (lookup->table[k] == u) first = k;
-        ASSERT_EQ(langfunc::ByteOfUnit(*lookup, static_cast<WCHAR>(u)), first) << std::hex << u;
+        ASSERT_EQ(langfunc::byte_of_unit(*lookup, static_cast<WCHAR>(u)), first) << std::hex << u;
     }
     expect_all_units_right();
 }
