@@ -555,12 +555,12 @@ TEST_P(InstructionSets, TerminatedTextAroundPieceEnds)
 }
 
 // The AVX2 loop seeks a zero-terminated source's zero in the steps of 64
-// units it converts: in a run of ASCII it packs, in either block of a step,
-// and in the steps it converts without trying to pack after a run that was
+// units it converts: in a step of ASCII it packs, in either block of a step,
+// and in the steps it converts without trying to pack after a step that was
 // not ASCII.  The zero at every place of the first steps, in text of ASCII
-// alone, of ASCII with a letter every 40 units (runs that pack and runs that
-// do not, by turns) and of letters and units without a byte; targets that
-// end past the zero, at it and before it.
+// alone, of ASCII with a letter every 40 units (steps that pack and steps
+// that do not, by turns) and of letters and units without a byte; targets
+// that end past the zero, at it and before it.
 TEST_P(InstructionSets, WideTerminatedTextWithTheZeroAtEveryPlaceOfTheFirstSteps)
 {
     constexpr int kLongest = 420;
