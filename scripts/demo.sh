@@ -12,7 +12,7 @@ exe=$win/bin/tervik.exe
 
 # One wine server for the whole demo, so that each step starts at once.
 . "$win/wine-env"
-wineserver -p 30 >/dev/null 2>&1 || true
+start_wine_server "$win" 30 || true
 tervik() { "$win/wine-run" "$exe" "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

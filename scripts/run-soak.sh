@@ -7,11 +7,11 @@
 set -uo pipefail
 win=${1:-build/win}
 . "$win/wine-env"
-wineserver -p 120 >/dev/null 2>&1 || true
-# Start the prefix's services now, with nowhere to write: started by the
-# first test instead, they would inherit the pipe that collects its output
-# and hold it open, so that the run never ends.
-"$win/wine-run" cmd /c exit >/dev/null 2>&1 || true
+# One wine server for all the runs, started here so that its processes hold
+# none of the pipes that collect the runs' output (see run-tests.sh).
+wineserver -k >/dev/null 2>&1 && wineserver -w
+start_wine_server "$win" || { echo "run-soak: cannot start the wine server of $WINEPREFIX" >&2; exit 1; }
+trap 'wineserver -k >/dev/null 2>&1' EXIT
 
 status=0
 run() { # run TEST ENV...

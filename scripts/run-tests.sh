@@ -20,11 +20,19 @@ jobs=${JOBS:-$(nproc)}
 
 # One wine server for the whole run (both trees share one prefix): each Wine
 # process then starts in a tenth of a second instead of several, which ctest
-# needs first to list the tests of each executable.  It is stopped at the
-# end, so that it holds nothing of this run (open files, a lock) past it.
+# needs first to list the tests of each executable, and no test starts a
+# server of its own, whose processes would hold that test's output open
+# until the run ends.  A server of the prefix that runs already (left by a
+# run that was killed, or serving the tool) is stopped first: it may be one
+# that ends a few seconds after its last program, between two tests.  This
+# run's is stopped at the end, so that it holds nothing of the run (open
+# files, a lock) past it.
 . "$win/wine-env"
-wineserver -p 120 >/dev/null 2>&1 || true
-"$win/wine-run" cmd /c exit >/dev/null 2>&1 || true
+wineserver -k >/dev/null 2>&1 && wineserver -w
+if ! start_wine_server "$win"; then
+    echo "run-tests: cannot start the wine server of $WINEPREFIX" >&2
+    exit 1
+fi
 
 logs=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$logs"' EXIT
