@@ -50,7 +50,7 @@ pytest_test() { # pytest_test NAME FOLDER COST
     printf 'add_test(%s "sh" "-c" "\\"$0\\" -m pytest -q -p no:cacheprovider %s >%s 2>&1; s=$?; cat %s; exit $s" "%s")\n' \
         "$1" "$PWD/$2" "$root/Testing/$1.log" "$root/Testing/$1.log" "$(cd "$venv/bin" && pwd)/python"
     printf 'set_tests_properties(%s PROPERTIES COST %s TIMEOUT 600 WORKING_DIRECTORY "%s" ENVIRONMENT "TERVIK_TOOL=%s;TERVIK_SQLITE_EXTENSION=%s")\n' \
-        "$1" "$3" "$PWD" "$PWD/tervik" "$(readlink -f "$linux")/sqlite/tervik_sqlite.so"
+        "$1" "$3" "$PWD" "$(readlink -f "$win")/wine-tool-run $(readlink -f "$win")/bin/tervik.exe" "$(readlink -f "$linux")/sqlite/tervik_sqlite.so"
 }
 {
     echo "# Written by scripts/run-tests.sh: every test of make test in one ctest run."

@@ -5,6 +5,7 @@ byte maps against the DLL itself through the host tool when it is built."""
 import itertools
 import os
 import pathlib
+import shlex
 import subprocess
 from functools import cmp_to_key, partial
 
@@ -12,7 +13,10 @@ import pytest
 
 import tervik
 
-TOOL = os.environ.get("TERVIK_TOOL")
+# The command that runs the host tool, in words as a shell splits them: make
+# test gives wine-tool-run and tervik.exe, which tell Wine's own faults
+# from the tool's, as for the tool's own tests.
+TOOL = shlex.split(os.environ.get("TERVIK_TOOL", ""))
 FLAG_SETS = [{}, {"ignore_case": True}, {"string_sort": True}, {"ignore_case": True, "string_sort": True}]
 
 
@@ -188,5 +192,5 @@ def test_byte_maps_are_the_dlls():
         ("decode", utf8, everything),
         ("encode", everything, utf8),
     ]:
-        dll_answer = subprocess.run([TOOL, command], input=stdin, capture_output=True, check=True).stdout
+        dll_answer = subprocess.run([*TOOL, command], input=stdin, capture_output=True, check=True).stdout
         assert dll_answer == module_answer, command

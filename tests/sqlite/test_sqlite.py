@@ -7,6 +7,7 @@ tool give one order."""
 import itertools
 import os
 import random
+import shlex
 import subprocess
 import tempfile
 
@@ -19,7 +20,10 @@ ORDERS = {
     "TERVIK": {}, "TERVIK_NOCASE": {"ignore_case": True}, "TERVIK_STRINGSORT": {"string_sort": True},
     "TERVIK_STRINGSORT_NOCASE": {"ignore_case": True, "string_sort": True},
 }
-TOOL = os.environ.get("TERVIK_TOOL")
+# The command that runs the host tool, in words as a shell splits them: make
+# test gives wine-tool-run and tervik.exe, which tell Wine's own faults
+# from the tool's, as for the tool's own tests.
+TOOL = shlex.split(os.environ.get("TERVIK_TOOL", ""))
 
 
 def host_bytes(utf8):
@@ -143,5 +147,5 @@ def test_a_million_rows_by_the_host_tool(million, tmp_path):
     words, expected = million
     lines = tmp_path / "words.txt"
     lines.write_bytes(b"".join(tervik.encode(w) + b"\n" for w in words))
-    sorted_lines = subprocess.run([TOOL, "sort", str(lines)], capture_output=True, check=True).stdout
+    sorted_lines = subprocess.run([*TOOL, "sort", str(lines)], capture_output=True, check=True).stdout
     assert sorted_lines == b"".join(tervik.encode(w) + b"\n" for w in expected)
