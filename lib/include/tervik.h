@@ -145,6 +145,74 @@ TERVIK_API size_t tervik_wide_char_to_multi_byte(unsigned long code_page, const 
                                                  char* target, size_t capacity, const char* default_char,
                                                  int* used_default);
 
+/* ---- Unicode text ----
+ *
+ * UTF-8 text crosses into the host's bytes (code page 1257, as
+ * tervik_wide_char_to_multi_byte converts) and back here, by one policy that
+ * every surface of the library uses:
+ *   - a character that has a byte becomes that byte;
+ *   - a character that has none becomes '?' (0x3F), the conversion's default
+ *     byte;
+ *   - an ill-formed sequence (a stray continuation byte, a truncated or
+ *     overlong sequence, a surrogate, a value past U+10FFFF) counts as one
+ *     U+FFFD for each of its maximal subparts, as Unicode recommends, and so
+ *     becomes '?' as well.
+ * The strict conversion instead stops at the first such character or
+ * sequence and says where it is.
+ *
+ * Each UTF-8 function takes its text's length in bytes, or
+ * TERVIK_TERMINATED for a text that ends at its first zero byte; a counted
+ * text converts its zero bytes as U+0000.  The functions that write text
+ * write as snprintf does: at most `capacity` bytes, cut at the end of a
+ * whole character, and always zero-terminated when capacity > 0.  They
+ * return the size of the whole result without its terminator, so a result
+ * was cut exactly when the returned size is >= capacity; a capacity of 0
+ * only asks for the size (target may then be null).
+ */
+
+/* The most bytes, terminator excluded, that a text of n bytes becomes. */
+#define TERVIK_HOST_SIZE(n) ((size_t)(n))     /* UTF-8 to host bytes */
+#define TERVIK_UTF8_SIZE(n) (3 * (size_t)(n)) /* host bytes to UTF-8; also a case map of UTF-8 */
+
+/* The strict conversion's answer when the text has an offender. */
+#define TERVIK_INVALID ((size_t)-1)
+
+/* Where the strict conversion stopped: the offender's first byte and its
+   length in bytes (one maximal subpart, or one whole character that has no
+   byte). */
+typedef struct tervik_utf8_error {
+    size_t offset;
+    size_t length;
+} tervik_utf8_error;
+
+/* UTF-8 to the host's bytes, by the policy above. */
+TERVIK_API size_t tervik_utf8_to_host(const char* text, size_t length, char* target, size_t capacity);
+
+/* UTF-8 to the host's bytes, or TERVIK_INVALID at the first ill-formed
+   sequence or character without a byte; then *error (when not null) says
+   where, and target holds the bytes of the text before it, as far as the
+   capacity holds them, zero-terminated. */
+TERVIK_API size_t tervik_utf8_to_host_strict(const char* text, size_t length, char* target, size_t capacity,
+                                             tervik_utf8_error* error);
+
+/* The host's bytes to UTF-8: every byte has a character. */
+TERVIK_API size_t tervik_host_to_utf8(const char* text, size_t length, char* target, size_t capacity);
+
+/* The case maps of UTF-8 text: each character that has a byte is mapped as
+   tervik_char_upper maps that byte; every other character is left as it is;
+   an ill-formed sequence becomes U+FFFD, so the result is always well-formed
+   UTF-8. */
+TERVIK_API size_t tervik_utf8_upper(const char* text, size_t length, char* target, size_t capacity);
+TERVIK_API size_t tervik_utf8_lower(const char* text, size_t length, char* target, size_t capacity);
+
+/* tervik_sort_key and tervik_compare_string of UTF-8 text, taken into the
+   host's bytes by the policy above; the same contracts otherwise (the key's
+   size is at most TERVIK_SORT_KEY_SIZE of the text's length in bytes). */
+TERVIK_API size_t tervik_utf8_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key,
+                                       size_t capacity);
+TERVIK_API int tervik_utf8_compare(unsigned long flags, const char* text1, size_t length1, const char* text2,
+                                   size_t length2);
+
 #ifdef __cplusplus
 }
 #endif
