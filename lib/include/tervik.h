@@ -207,7 +207,12 @@ TERVIK_API size_t tervik_utf8_lower(const char* text, size_t length, char* targe
 
 /* tervik_sort_key and tervik_compare_string of UTF-8 text, taken into the
    host's bytes by the policy above; the same contracts otherwise (the key's
-   size is at most TERVIK_SORT_KEY_SIZE of the text's length in bytes). */
+   size is at most TERVIK_SORT_KEY_SIZE of the text's length in bytes).
+   tervik_utf8_compare orders two texts exactly as their keys do: each text
+   ends at its first zero byte or after its length, whichever comes first,
+   and the two are compared as zero-terminated strings (both counts
+   TERVIK_TERMINATED), so that counted texts, such as a database's values,
+   compare in a total order, as a collation or an index needs. */
 TERVIK_API size_t tervik_utf8_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key,
                                        size_t capacity);
 TERVIK_API int tervik_utf8_compare(unsigned long flags, const char* text1, size_t length1, const char* text2,
