@@ -24,8 +24,10 @@ constexpr Byte kHyphenMinus = 0x2D;
 // The bytes that the word sort's main pass skips.
 bool is_skipped(Byte c) { return c == kApostrophe || c == kHyphenMinus; }
 
+// A length of 0 reads nothing: the text may be null, or end a mapping.
 size_t text_length(const Byte* text, size_t length)
 {
+    if (length == 0) return 0;
     if (length == kTerminated) return strlen(reinterpret_cast<const char*>(text));
     const void* zero = memchr(text, 0, length);
     return zero ? static_cast<size_t>(static_cast<const Byte*>(zero) - text) : length;
@@ -170,7 +172,8 @@ size_t SortKey(DWORD flags, const uint8_t* text, size_t length, uint8_t* key, si
 {
     const ByteTable& weight = (flags & NORM_IGNORECASE) != 0 ? FoldedSortWeightTable : SortWeightTable;
     const bool word_sort = (flags & SORT_STRINGSORT) == 0;
-    if (const size_t size = short_key(weight, word_sort, text, length, key, capacity)) return size;
+    if (length != 0)
+        if (const size_t size = short_key(weight, word_sort, text, length, key, capacity)) return size;
     const size_t n = text_length(text, length);
     const size_t longest = word_sort ? 2 * n + 2 : n + 1;
     if (capacity >= longest) {

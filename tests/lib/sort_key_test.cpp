@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "guarded_buffer.h"
 #include "instruction_set_testing.h"
 #include "tervik.h"
 
@@ -147,6 +148,29 @@ TEST(SortKey, TheTextEndsAtItsZeroByteOrItsLength)
     key.resize(tervik_sort_key(0, text, TERVIK_TERMINATED, &key[0], key.size()));
     EXPECT_EQ(key, whole);
     EXPECT_EQ(sort_key(0, std::string(text, 3)), sort_key(0, "co-"));
+}
+
+// A length of 0 reads nothing, so the text may be null or lie at the very
+// end of a mapping (the empty last slice of a mapped file); every capacity
+// gets the empty text's key, cut to it.
+TEST(SortKey, AnEmptyTextIsNeverRead)
+{
+    tervik_test::GuardedBuffer page_end(0);
+    const char* const texts[] = {nullptr, page_end.data()};
+    for (const char* text : texts)
+        on_every_set([&] {
+            for (unsigned long flags : kFlagSets) {
+                const Key whole = sort_key(flags, "");
+                for (size_t capacity = 0; capacity <= 64; ++capacity) {
+                    Key key(capacity + 1, 0xEE);
+                    ASSERT_EQ(tervik_sort_key(flags, text, 0, &key[0], capacity), whole.size())
+                        << "flags " << flags << ", capacity " << capacity;
+                    const size_t stored = std::min(capacity, whole.size());
+                    EXPECT_EQ(key.substr(0, stored), whole.substr(0, stored));
+                    EXPECT_EQ(key[capacity], 0xEE) << "written past the capacity " << capacity;
+                }
+            }
+        });
 }
 
 }  // namespace
