@@ -1,11 +1,14 @@
-// The reverse code page table: the run-time copy of CodePageTable that
-// WideCharToMultiByte searches; built once, released at module shutdown.
+// The reverse code page table: the copy of CodePageTable that
+// WideCharToMultiByte searches.  The DLL builds it once, at the first
+// conversion, and releases it at module shutdown; the native library has it
+// as constant data, made at compile time by the same fill.
 #ifndef LANGFUNC_REVERSE_CODE_PAGE_TABLE_H
 #define LANGFUNC_REVERSE_CODE_PAGE_TABLE_H
 
 #include <stdint.h>
 
 #include "../include/types.h"
+#include "code_page_table.h"
 
 namespace langfunc {
 
@@ -25,6 +28,16 @@ inline int byte_of_unit(const ReverseLookup& lookup, WCHAR unit)
     const uint8_t k = lookup.byte_index[unit];
     if (__builtin_expect(k != 0, 1)) return k;
     return unit == lookup.table[0] ? 0 : -1;
+}
+
+// Fills the table and its index from CodePageTable.  Downward, so that where
+// two bytes shared a unit the lower one would win, as in a search from
+// element 0 upward.
+constexpr void FillReverseLookup(ReverseLookup& lookup)
+{
+    for (int b = 0; b < 256; ++b) lookup.table[b] = CodePageTable[b];
+    for (uint8_t& k : lookup.byte_index) k = 0;
+    for (int b = 255; b >= 0; --b) lookup.byte_index[lookup.table[b]] = static_cast<uint8_t>(b);
 }
 
 // Builds the table the first time it is asked for, once whatever the number

@@ -1,0 +1,17 @@
+#include "compiled_reverse_lookup.h"
+
+namespace langfunc {
+namespace {
+
+constexpr ReverseLookup compiled()
+{
+    ReverseLookup lookup{};
+    FillReverseLookup(lookup);
+    return lookup;
+}
+
+}  // namespace
+
+constinit const ReverseLookup CompiledReverseLookup = compiled();
+
+}  // namespace langfunc

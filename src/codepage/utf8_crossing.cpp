@@ -1,0 +1,150 @@
+// The crossing, a character at a time, with the ASCII bytes taken eight at a
+// time: ASCII is its own host byte and its own UTF-8.
+#include "utf8_crossing.h"
+
+#include <string.h>
+
+#include "utf8_host.h"
+#include "utf8_sequence.h"
+
+namespace langfunc {
+namespace {
+
+constexpr size_t kWord = 8;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+uint64_t load_word(const uint8_t* p)
+{
+    uint64_t word;
+    memcpy(&word, p, sizeof word);
+    return word;
+}
+
+bool ascii_word_at(const uint8_t* text, size_t i, size_t length)
+{
+    return length - i >= kWord && (load_word(text + i) & kHighBits) == 0;
+}
+
+// The bytes of a result, stored while they fit in the room and counted
+// always: the size of a cut result is still the whole one's.
+class Output {
+public:
+    Output(uint8_t* target, size_t room) : target_(target), room_(room) {}
+
+    // Bytes that are whole characters each (host bytes, ASCII).
+    void put_bytes(const uint8_t* bytes, size_t n)
+    {
+        if (!full_) {
+            const size_t fit = room_ - stored_ < n ? room_ - stored_ : n;
+            if (fit != 0) memcpy(target_ + stored_, bytes, fit);
+            stored_ += fit;
+            full_ = fit < n;
+        }
+        size_ += n;
+    }
+
+    void put_byte(uint8_t byte) { put_bytes(&byte, 1); }
+
+    // One character of `form.length` bytes, stored whole or not at all.
+    void put_form(Utf8Form form)
+    {
+        if (!full_ && room_ - stored_ >= form.length) {
+            for (uint32_t k = 0; k < form.length; ++k) target_[stored_ + k] = static_cast<uint8_t>(form.bytes >> 8 * k);
+            stored_ += form.length;
+        } else {
+            full_ = true;
+        }
+        size_ += form.length;
+    }
+
+    Crossed result() const { return {size_, stored_}; }
+
+private:
+    uint8_t* target_;
+    size_t room_;
+    size_t size_ = 0;
+    size_t stored_ = 0;
+    bool full_ = false;
+};
+
+// The host byte of the character at text[0], or -1, and the bytes it took.
+struct HostChar {
+    int byte;
+    uint32_t length;
+};
+
+HostChar host_char(const uint8_t* text, size_t available)
+{
+    const Utf8Char c = decode_utf8(text, available);
+    return {c.well_formed ? host_byte_of(c.code_point) : -1, c.length};
+}
+
+template <bool kStrict>
+Crossed to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender)
+{
+    Output out(target, room);
+    size_t i = 0;
+    while (i < length) {
+        if (ascii_word_at(text, i, length)) {
+            out.put_bytes(text + i, kWord);
+            i += kWord;
+            continue;
+        }
+        if (text[i] < 0x80) {
+            out.put_byte(text[i++]);
+            continue;
+        }
+        const HostChar c = host_char(text + i, length - i);
+        if (c.byte < 0 && kStrict) {
+            offender = {i, c.length};
+            break;
+        }
+        out.put_byte(c.byte < 0 ? kHostDefaultByte : static_cast<uint8_t>(c.byte));
+        i += c.length;
+    }
+    return out.result();
+}
+
+}  // namespace
+
+Crossed Utf8ToHost(const uint8_t* text, size_t length, uint8_t* target, size_t room)
+{
+    Utf8Offender unused{};
+    return to_host<false>(text, length, target, room, unused);
+}
+
+Crossed Utf8ToHostStrict(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender)
+{
+    offender = {0, 0};
+    return to_host<true>(text, length, target, room, offender);
+}
+
+Crossed HostToUtf8(const uint8_t* text, size_t length, uint8_t* target, size_t room)
+{
+    Output out(target, room);
+    size_t i = 0;
+    while (i < length) {
+        if (ascii_word_at(text, i, length)) {
+            out.put_bytes(text + i, kWord);
+            i += kWord;
+            continue;
+        }
+        out.put_form(kUtf8OfByte[text[i++]]);
+    }
+    return out.result();
+}
+
+Crossed Utf8ThroughByteMap(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target, size_t room)
+{
+    Output out(target, room);
+    size_t i = 0;
+    while (i < length) {
+        const Utf8Char c = decode_utf8(text + i, length - i);
+        const int byte = c.well_formed ? host_byte_of(c.code_point) : -1;
+        out.put_form(byte < 0 ? encode_utf8(c.code_point) : kUtf8OfByte[map[static_cast<uint8_t>(byte)]]);
+        i += c.length;
+    }
+    return out.result();
+}
+
+}  // namespace langfunc
