@@ -16,10 +16,11 @@
  * the exports accept and never read (the comparison's locale, the
  * conversions' flags) are left out.
  *
- * The library keeps no state but one table that the first conversion to
- * code page 1257 builds, once, under a guard; every function may be called
- * from any thread at any time.  Pointers are not checked: the caller passes
- * memory valid for the sizes it states.
+ * The library keeps no state: every table is constant data, so every
+ * function may be called from any thread at any time (in a child after
+ * fork() too), and unloading the library leaves nothing behind.  Pointers
+ * are not checked: the caller passes memory valid for the sizes it states;
+ * a length of 0 reads nothing, a capacity of 0 stores nothing.
  *
  * C89 and C++; link with -ltervik (pkg-config tervik, or CMake's
  * find_package(tervik) and the target tervik::tervik).
