@@ -2,7 +2,7 @@
 #   make          build and leave the release files in dist/
 #   make linux    the native library libtervik (.so.1 and .a) in build/linux
 #   make install  libtervik, tervik.h, its pkg-config and CMake files and the SQLite extension into PREFIX (/usr/local)
-#   make python   the Python module over libtervik, installed into the venv build/venv
+#   make python   the Python module's sdist and wheel (build/python-dist), the wheel installed into the venv build/venv
 #   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
 #   make bench    the benchmark against the system functions (under Wine), 32-bit then x64, then the
@@ -18,7 +18,6 @@ WIN         := build/win
 WIN64       := build/win64
 NATIVE      := build/native
 LINUX       := build/linux
-STAGE       := build/linux-stage
 VENV        := build/venv
 PREFIX      ?= /usr/local
 NATIVE_BENCH := build/native-bench
@@ -62,21 +61,21 @@ linux: deps
 install: linux
 	@cmake --install $(LINUX) --prefix $(PREFIX)
 
-# The Python module, built as a user builds it (pip, no build isolation, no
-# index) over libtervik installed into a stage, and installed into a venv of
-# Debian's Python that sees the system's packages (pytest among them).  It
-# is built again only when a file of python/ or of the stage is newer than
-# the last install (cmake --install leaves a file that is the same as it
-# was), which saves make test and make demo five seconds of pip.
+# The Python module as the release has it: scripts/make-python-dist.sh makes
+# the sdist and the wheel that pip builds from it, offline, and that wheel is
+# installed into a venv of Debian's Python that sees the system's packages
+# (pytest among them), where make test runs the module's suite.  They are made
+# again only when a file of the package or of the library's sources is newer
+# than the last install, which saves make test and make demo seconds of pip.
+PYTHON_DIST  := build/python-dist
 PYTHON_STAMP := $(VENV)/tervik-installed
 python: linux
-	@cmake --install $(LINUX) --prefix $(abspath $(STAGE)) >/dev/null
 	@[ -x $(VENV)/bin/python ] || /usr/bin/python3 -m venv --system-site-packages $(VENV)
-	@if [ ! -f $(PYTHON_STAMP) ] || [ -n "$$(find python $(STAGE) -newer $(PYTHON_STAMP) -print -quit)" ]; then \
-	    rm -rf build/python && cp -r python build/python && \
-	    TERVIK_PREFIX=$(abspath $(STAGE)) $(VENV)/bin/python -m pip install -q --no-build-isolation --no-index \
-	        --force-reinstall --no-deps ./build/python && touch $(PYTHON_STAMP); \
-	fi  # pip builds in the tree it is given, build/python
+	@if [ ! -f $(PYTHON_STAMP) ] || [ -n "$$(find python src lib CMakeLists.txt -newer $(PYTHON_STAMP) -print -quit)" ]; then \
+	    scripts/make-python-dist.sh $(PYTHON_DIST) >/dev/null && \
+	    $(VENV)/bin/python -m pip install -q --no-index --force-reinstall --no-deps $(PYTHON_DIST)/tervik-*.whl && \
+	    touch $(PYTHON_STAMP); \
+	fi
 
 dist: build linux
 	@scripts/make-dist.sh $(WIN) $(WIN64) dist

@@ -1,48 +1,116 @@
-"""Builds the tervik extension over libtervik.a, the static native library.
+"""Builds the tervik extension: the module's C and libtervik's own C++
+sources compiled into one shared object, so that one pip command builds
+everything it needs and the module depends on no installed library.
 
-The library is found by pkg-config (`make install PREFIX=...` installs its
-tervik.pc); TERVIK_PREFIX names an install prefix to take it from instead.
-Linking the static archive leaves the extension with no run-time dependency
-on libtervik.so.
+The library's sources are those of the repository around this folder
+(`pip install --no-build-isolation ./python` in a clone), or the copy of
+them in core/ that the release's sdist carries.  Their list follows the
+library's build (CMakeLists.txt and lib/CMakeLists.txt): the four families'
+folders, the shared base and module files, and libtervik's face.
 """
 
 import os
-import subprocess
+import re
+from concurrent.futures import ThreadPoolExecutor
+from glob import glob
 
 from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CANDIDATES = [os.path.join(HERE, "core"), os.path.dirname(HERE)]
+FAMILIES = ["charset", "collate", "locale", "codepage"]
+SHARED = ["base/instruction_set.cpp", "base/paths.cpp", "module/identity.cpp", "module/lifetime.cpp",
+          "module/paths.cpp"]
+# As the library's build compiles them: C++20 without exceptions or RTTI, and
+# every name hidden, so that the extension exports its init function alone.
+# No -Werror: warnings are the project's CI's business, not an installer's.
+# No debug information either, which would carry this build's folder.
+CXX_FLAGS = ["-std=c++20", "-fno-exceptions", "-fno-rtti", "-fvisibility=hidden", "-fvisibility-inlines-hidden",
+             "-O2", "-g0"]
+C_FLAGS = ["-std=c99", "-fvisibility=hidden", "-O2", "-g0"]
 
 
-def pkg_config(*args):
-    env = dict(os.environ)
-    prefix = os.environ.get("TERVIK_PREFIX")
-    if prefix:
-        env["PKG_CONFIG_PATH"] = os.path.join(prefix, "lib", "pkgconfig")
+def find_core():
+    """The folder that holds lib/src and src/, and the project's version."""
+    for root in CANDIDATES:
+        if os.path.isfile(os.path.join(root, "lib", "include", "tervik.h")):
+            return root
+    raise SystemExit("tervik: libtervik's sources not found: looked for lib/include/tervik.h in {} (build from "
+                     "a clone of the repository, pip install ./python, or from the release's sdist)"
+                     .format(" and ".join(CANDIDATES)))
+
+
+def project_version(root):
+    path = os.path.join(root, "CMakeLists.txt")
     try:
-        return subprocess.run(["pkg-config", *args, "tervik"], env=env, check=True,
-                              capture_output=True, text=True).stdout.strip()
-    except (OSError, subprocess.CalledProcessError) as error:
-        raise SystemExit(
-            "tervik: libtervik not found by pkg-config ({}); install it first "
-            "(make install PREFIX=DIR) and set TERVIK_PREFIX=DIR, or put "
-            "DIR/lib/pkgconfig on PKG_CONFIG_PATH".format(error)) from None
+        with open(path, encoding="utf-8") as f:
+            match = re.search(r"project\(tervik VERSION ([0-9.]+)", f.read())
+    except OSError as error:
+        raise SystemExit("tervik: cannot read the project's version from {}: {}".format(path, error)) from None
+    if not match:
+        raise SystemExit("tervik: no 'project(tervik VERSION ...)' in {}".format(path))
+    return match.group(1)
 
 
-include_dir = pkg_config("--variable=includedir")
-archive = os.path.join(pkg_config("--variable=libdir"), "libtervik.a")
-sources = ["charset.c", "codepage.c", "collate.c", "host_text.c", "locale.c", "module.c"]
+def core_sources(root):
+    sources = [path for family in FAMILIES for path in sorted(glob(os.path.join(root, "src", family, "*.cpp")))]
+    sources += [os.path.join(root, "src", name) for name in SHARED]
+    sources += sorted(glob(os.path.join(root, "lib", "src", "*.cpp")))
+    return [os.path.relpath(path, HERE) for path in sources]
+
+
+class BuildWithCore(build_ext):
+    """Compiles the library's C++ sources with their own flags (the C
+    compiler's flags would not do), side by side, then links them in."""
+
+    def build_extension(self, ext):
+        root = find_core()
+        include_dirs = [os.path.join(root, name) for name in ("lib/include", "src/include", "src/base", "src")]
+        macros = [("LANGFUNC_BUILD", None)]
+        jobs = self.parallel if isinstance(self.parallel, int) and self.parallel > 0 else os.cpu_count() or 1
+
+        def compile_one(source):
+            return self.compiler.compile([source], output_dir=self.object_folder(source), macros=macros,
+                                         include_dirs=include_dirs, extra_postargs=CXX_FLAGS,
+                                         depends=glob(os.path.join(root, "src", "*", "*.h")))
+
+        with ThreadPoolExecutor(max_workers=jobs) as pool:
+            objects = [obj for objs in pool.map(compile_one, ext.core_sources) for obj in objs]
+        ext.extra_objects = objects
+        super().build_extension(ext)
+
+    def object_folder(self, source):
+        """The compiler puts an object at its source's path under the
+        folder given, "../" included: a clone's sources (../src/...) go
+        under build_temp/core/up, the sdist's (core/src/...) under
+        build_temp/core, both inside build_temp."""
+        ups = 0
+        while source.startswith("../"):
+            source, ups = source[3:], ups + 1
+        folder = os.path.join(self.build_temp, *["up"] * ups)
+        os.makedirs(folder, exist_ok=True)  # the compiler's "up/.." needs "up"
+        return folder
+
+
+ROOT = find_core()
+VERSION = project_version(ROOT)
+extension = Extension(
+    "tervik._tervik",
+    sources=["c/module.c", "c/host_text.c"],
+    depends=["c/host_text.h"],
+    include_dirs=[os.path.join(ROOT, "lib", "include")],
+    define_macros=[("TERVIK_VERSION", '"{}"'.format(VERSION))],
+    extra_compile_args=C_FLAGS,
+)
+extension.core_sources = core_sources(ROOT)
 
 setup(
-    version=pkg_config("--modversion"),
+    version=VERSION,
     package_dir={"": "src"},
     packages=["tervik"],
     package_data={"tervik": ["py.typed", "*.pyi"]},
-    ext_modules=[Extension(
-        "tervik._tervik",
-        sources=[os.path.join("src", "tervik", name) for name in sources],
-        depends=[os.path.join(include_dir, "tervik.h"), archive]
-        + [os.path.join("src", "tervik", name) for name in ("functions.h", "host_text.h", "codepage.h")],
-        include_dirs=[include_dir],
-        extra_objects=[archive],
-        extra_compile_args=["-std=c99", "-Wall", "-Wextra", "-Werror", "-Wno-missing-field-initializers"],
-    )],
+    include_package_data=False,
+    ext_modules=[extension],
+    cmdclass={"build_ext": BuildWithCore},
 )

@@ -3,8 +3,9 @@
 # make-dist.sh has made: linux-x86_64/ with libtervik (lib/libtervik.so.1
 # and its links, lib/libtervik.a), the SQLite extension lib/tervik_sqlite.so,
 # include/tervik.h, the pkg-config file and the CMake package, the C example,
-# the Python module's sources (python/, which pip builds over this folder with
-# TERVIK_PREFIX), the README with its docs/ pages and the license; and a tarball of it named with the version, e.g.
+# the Python module's sdist and its wheel for Debian's Python
+# (scripts/make-python-dist.sh), the README with its docs/ pages and the
+# license; and a tarball of it named with the version, e.g.
 # dist/tervik-1.0.0-linux-x86_64.tar.gz, which keeps the library's links.
 #   scripts/make-dist-linux.sh LINUX_TREE DIST
 set -euo pipefail
@@ -24,8 +25,7 @@ cmake --install "$tree" --prefix "$stage/$name" >/dev/null ||
 mkdir -p "$stage/$name/examples"
 cp -r README.md LICENSE docs "$stage/$name/"
 cp examples/native_sort.c "$stage/$name/examples/"
-cp -r python "$stage/$name/"
-rm -rf "$stage/$name/python/build" "$stage/$name"/python/src/*.egg-info  # left by a pip build in place
+scripts/make-python-dist.sh "$stage/$name" >/dev/null
 
 # The tarball is the same bytes from every build of the same commit: sorted
 # entries, owner and group 0, modes 644 and 755, the time of the last commit

@@ -4,7 +4,6 @@ byte maps against the DLL itself through the host tool when it is built."""
 
 import itertools
 import os
-import pathlib
 import shlex
 import subprocess
 from functools import cmp_to_key, partial
@@ -103,29 +102,50 @@ def test_letter_classes():
     assert tervik.is_upper("Ą") and tervik.is_lower("ą") and not tervik.is_alpha("-")
 
 
-@pytest.mark.parametrize("call, error", [
-    (lambda: tervik.is_alpha(256), ValueError),
-    (lambda: tervik.is_alpha(-1), ValueError),
-    (lambda: tervik.is_alpha(b"ab"), ValueError),
-    (lambda: tervik.is_alpha(b""), ValueError),
-    (lambda: tervik.is_alpha(None), TypeError),
-    (lambda: tervik.compare("a", 1), TypeError),
-    (lambda: tervik.sort_key(["a"]), TypeError),
-    (lambda: tervik.sort_key("a", flags=1), TypeError),
-    (lambda: tervik.from_oem("a"), TypeError),
-    (lambda: tervik.encode(b"a"), TypeError),
-    (lambda: tervik.encode("a", b"**"), ValueError),
-    (lambda: tervik.encode("a", "*"), TypeError),
-    (lambda: tervik.decode("a"), TypeError),
-    (lambda: tervik.locale_info(0x9999), ValueError),
-    (lambda: tervik.locale_info(-1), ValueError),
-    (lambda: tervik.locale_info(1 << 40), ValueError),
-    (lambda: tervik.locale_info("LOCALE_SNAME"), TypeError),
+class Index:
+    def __init__(self, value):
+        self.value = value
+
+    def __index__(self):
+        return self.value
+
+
+def test_class_tests_take_what_python_calls_an_int_or_one_character():
+    assert tervik.is_alpha(Index(0xE0)) and tervik.is_alpha(True) is False
+    assert tervik.is_alpha("\U0001F600") is False      # one character, and it has no byte: '?'
+    assert tervik.is_upper(memoryview(b"\xc0")) and tervik.is_lower(bytearray(b"\xe0"))
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda: tervik.is_alpha(256), ValueError, "is_alpha() takes a byte 0..255, not 256"),
+    (lambda: tervik.is_alpha(-1), ValueError, "not -1"),
+    (lambda: tervik.is_alpha(2 ** 70), ValueError, "not 1180591620717411303424"),
+    (lambda: tervik.is_alpha(Index(300)), ValueError, "not 300"),
+    (lambda: tervik.is_alpha(1.5), TypeError, "is_alpha() argument must be int, str or bytes-like object, not float"),
+    (lambda: tervik.is_alpha(None), TypeError, "not NoneType"),
+    (lambda: tervik.is_upper("ab"), ValueError, "is_upper() takes one character, not 2 characters"),
+    (lambda: tervik.is_lower(""), ValueError, "not 0 characters"),
+    (lambda: tervik.is_alpha(b"ab"), ValueError, "is_alpha() takes one byte, not 2 bytes"),
+    (lambda: tervik.is_alpha(), TypeError, "is_alpha()"),
+    (lambda: tervik.compare("a", 1), TypeError, "compare() argument 2 must be str or bytes-like object, not int"),
+    (lambda: tervik.sort_key(["a"]), TypeError, "sort_key() argument 1 must be str or bytes-like object, not list"),
+    (lambda: tervik.sort_key("a", flags=1), TypeError, "flags"),
+    (lambda: tervik.from_oem("a"), TypeError, "from_oem() argument must be bytes-like object, not str"),
+    (lambda: tervik.encode(b"a"), TypeError, "encode()"),
+    (lambda: tervik.encode("a", b"**"), ValueError, "not 2 bytes"),
+    (lambda: tervik.encode("a", "*"), TypeError, "default"),
+    (lambda: tervik.encode("a", strict=True, errors="ignore"), ValueError, "not both"),
+    (lambda: tervik.encode("\u0410", errors="no such handler"), LookupError, "no such handler"),
+    (lambda: tervik.decode("a"), TypeError, "bytes-like object is required, not 'str'"),
+    (lambda: tervik.locale_info(0x9999), ValueError, "no entry of type 0x9999"),
+    (lambda: tervik.locale_info(-1), ValueError, "not -1"),
+    (lambda: tervik.locale_info(1 << 40), ValueError, "0..0xFFFFFFFF"),
+    (lambda: tervik.locale_info("LOCALE_SNAME"), TypeError, "locale_info() argument must be int, not str"),
 ])
-def test_errors_name_the_reason(call, error):
+def test_errors_are_pythons_own(call, error, message):
     with pytest.raises(error) as raised:
         call()
-    assert str(raised.value)
+    assert message in str(raised.value)
 
 
 def test_decode_and_encode_are_the_module_code_page():
@@ -147,12 +167,12 @@ def test_decode_and_encode_are_the_module_code_page():
     ("a\u0410b", None, b"a?b"),
     ("a\u0410b", b"*", b"a*b"),
     ("\u0410", b"\0", b"\0"),                # any byte stands in, zero included
-    ("\U0001F600", None, b"??"),             # a surrogate pair: two units
-    ("\ud800", None, b"?"),                  # a lone surrogate is a unit too
+    ("\U0001F600", None, b"?"),              # one character beyond U+FFFF, one byte
+    ("\ud800", None, b"?"),                  # a lone surrogate is a character too
     ("a\0b", None, b"a\0b"),                 # counted: a zero is converted
     ("", None, b""),
-    ("é" * 3000 + "\U0001F600" + "ą" * 3000, b"#", b"\xe9" * 3000 + b"##" + b"\xe0" * 3000),
-])
+    ("é" * 3000 + "\U0001F600" + "ą" * 3000, b"#", b"\xe9" * 3000 + b"#" + b"\xe0" * 3000),
+], ids=range(8))
 def test_encode_with_default(text, default, expected):
     assert tervik.encode(text, default) == expected
 
@@ -168,15 +188,9 @@ def test_strict_encode_names_the_first_character_without_a_byte():
 def test_locale_and_identity():
     assert tervik.locale_info(0x1004) == "1257"      # LOCALE_IDEFAULTANSICODEPAGE
     assert tervik.locale_info(0x000B) == "775"       # LOCALE_IDEFAULTCODEPAGE
+    assert tervik.locale_info(Index(0x1004)) == "1257"
     assert tervik.locale_info(0x0004) == "lietuvių"  # LOCALE_SNATIVELANGNAME
     assert (tervik.LANGID, tervik.ANSI_CHARSET, tervik.CODE_PAGE) == (0x0427, 186, 1257)
-
-
-def test_package_ships_stubs_and_needs_no_shared_library():
-    package = pathlib.Path(tervik.__file__).parent
-    assert (package / "py.typed").is_file() and (package / "__init__.pyi").is_file()
-    extension = tervik._tervik.__file__
-    assert "libtervik" not in subprocess.run(["ldd", extension], capture_output=True, text=True, check=True).stdout
 
 
 @pytest.mark.skipif(not TOOL, reason="TERVIK_TOOL names no host tool")

@@ -7,6 +7,7 @@ tool give one order."""
 import itertools
 import os
 import random
+import re
 import shlex
 import subprocess
 import tempfile
@@ -28,8 +29,9 @@ TOOL = shlex.split(os.environ.get("TERVIK_TOOL", ""))
 
 def host_bytes(utf8):
     """A host's code page 1257 bytes of UTF-8 text: U+FFFD for each maximal
-    ill-formed part, then the module's conversion."""
-    return tervik.encode(utf8.decode("utf-8", "replace"))
+    ill-formed part, then the module's conversion; the extension still
+    takes a character beyond U+FFFF as two UTF-16 units, two '?'."""
+    return tervik.encode(re.sub("[\U00010000-\U0010FFFF]", "??", utf8.decode("utf-8", "replace")))
 
 
 def shell(sql):
@@ -101,7 +103,7 @@ def test_collations_are_compare_of_the_host_bytes(small_db, name, raw):
 
 def test_functions_take_text_through_1257_and_blobs_as_they_are(db):
     for text in ["Ąžuolas", "co-op", "\u0430b\U0001F600", "mixed ĄČĘ ąčę abc"]:
-        host = tervik.encode(text)
+        host = host_bytes(text.encode())
         upper, lower, key = db.execute("SELECT tervik_upper(?), tervik_lower(?), tervik_sortkey(?)", (text,) * 3).fetchone()
         assert upper == tervik.decode(tervik.upper(host)) and lower == tervik.decode(tervik.lower(host))
         assert key == tervik.sort_key(host)

@@ -1,0 +1,101 @@
+"""The package as a Python user meets it: pip builds it from a clone in one
+command, the wheel installs the package's own files and no more, and the
+module shows its version, its signatures and its help."""
+
+import importlib.metadata
+import inspect
+import pathlib
+import pydoc
+import re
+import shutil
+import subprocess
+import sys
+import sysconfig
+import venv
+
+import pytest
+
+import tervik
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+PYTHON = "/usr/bin/python3"  # Debian's, as a user of a clone would run pip
+
+
+def project_version():
+    return re.search(r"project\(tervik VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
+
+
+def test_version_is_the_projects():
+    assert tervik.__version__ == project_version() == importlib.metadata.version("tervik")
+
+
+def test_installed_from_a_wheel_with_the_package_files_alone():
+    # The suite runs the module that pip installed (make python: the release's
+    # wheel), not the sources.
+    files = {str(f) for f in importlib.metadata.files("tervik")}
+    package = {f for f in files if not f.startswith("tervik-") and "__pycache__" not in f}
+    extension = "tervik/_tervik" + sysconfig.get_config_var("EXT_SUFFIX")
+    assert package == {"tervik/__init__.py", "tervik/__init__.pyi", "tervik/_codec.py", "tervik/py.typed", extension}
+    assert pathlib.Path(tervik.__file__).parent != ROOT / "python" / "src" / "tervik"
+    assert "libtervik" not in subprocess.run(["ldd", tervik._tervik.__file__], capture_output=True, text=True,
+                                             check=True).stdout
+
+
+@pytest.mark.parametrize("name, signature", [
+    ("compare", "(a, b, /, *, ignore_case=False, string_sort=False)"),
+    ("sort_key", "(text, /, *, ignore_case=False, string_sort=False)"),
+    ("upper", "(text, /)"),
+    ("lower", "(text, /)"),
+    ("to_oem", "(text, /)"),
+    ("from_oem", "(data, /)"),
+    ("is_alpha", "(c, /)"),
+    ("is_upper", "(c, /)"),
+    ("is_lower", "(c, /)"),
+    ("encode", "(text, /, default=None, *, strict=False, errors=None)"),
+    ("decode", "(data, /, errors=None)"),
+    ("locale_info", "(lctype, /)"),
+])
+def test_signatures(name, signature):
+    function = getattr(tervik, name)
+    assert str(inspect.signature(function)) == signature
+    assert name + signature in pydoc.render_doc(tervik, renderer=pydoc.plaintext)
+
+
+def clone_of(folder):
+    """The files of a clone that the package's build reads."""
+    for name in ("python", "src", "lib"):
+        shutil.copytree(ROOT / name, folder / name, ignore=shutil.ignore_patterns("build", "*.egg-info"))
+    shutil.copy(ROOT / "CMakeLists.txt", folder)
+    return folder
+
+
+def test_one_pip_command_from_a_clone(tmp_path):
+    clone = clone_of(tmp_path / "clone")
+    env = tmp_path / "venv"
+    venv.create(env, system_site_packages=True)
+    # From the clone's folder, as the docs say, with a relative path.
+    subprocess.run([env / "bin" / "python", "-m", "pip", "install", "-q", "--no-build-isolation", "--no-index",
+                    "./python"], cwd=clone, check=True, capture_output=True)
+    code = "import tervik; print(tervik.__file__, tervik.encode('Ąžuolas'), tervik.__version__)"
+    out = subprocess.run([env / "bin" / "python", "-c", code], cwd=tmp_path, check=True, capture_output=True,
+                         text=True).stdout.split()
+    assert out[0].startswith(str(env)) and out[1:] == ["b'\\xc0\\xfeuolas'", project_version()]
+    shown = subprocess.run([env / "bin" / "python", "-m", "pip", "show", "-f", "tervik"], check=True,
+                           capture_output=True, text=True).stdout
+    assert not re.search(r"\.(c|h|cpp|o)$", shown, re.M), shown
+
+
+def test_a_wheel_for_this_python(tmp_path):
+    clone = clone_of(tmp_path / "clone")
+    subprocess.run([PYTHON, "-m", "pip", "wheel", "-q", "--no-build-isolation", "--no-deps", "--no-index", "-w",
+                    tmp_path / "wheels", clone / "python"], check=True, capture_output=True)
+    tag = "cp{}{}".format(*sys.version_info[:2])
+    assert [w.name for w in (tmp_path / "wheels").iterdir()] == [
+        "tervik-{}-{}-{}-linux_x86_64.whl".format(project_version(), tag, tag)]
+
+
+def test_a_build_without_the_librarys_sources_says_where_it_looked(tmp_path):
+    shutil.copytree(ROOT / "python", tmp_path / "python", ignore=shutil.ignore_patterns("build", "*.egg-info"))
+    failed = subprocess.run([PYTHON, "setup.py", "--version"], cwd=tmp_path / "python", capture_output=True, text=True)
+    assert failed.returncode != 0
+    assert str(tmp_path / "python" / "core") in failed.stderr and str(tmp_path) in failed.stderr
