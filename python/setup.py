@@ -22,6 +22,9 @@ CANDIDATES = [os.path.join(HERE, "core"), os.path.dirname(HERE)]
 FAMILIES = ["charset", "collate", "locale", "codepage"]
 SHARED = ["base/instruction_set.cpp", "base/paths.cpp", "module/identity.cpp", "module/lifetime.cpp",
           "module/paths.cpp"]
+# The DLL's reverse code page table, which its first conversion builds: the
+# library has a constant one of its own in lib/src.
+DLL_ONLY = ["codepage/reverse_code_page_table.cpp"]
 # As the library's build compiles them: C++20 without exceptions or RTTI, and
 # every name hidden, so that the extension exports its init function alone.
 # No -Werror: warnings are the project's CI's business, not an installer's.
@@ -54,7 +57,9 @@ def project_version(root):
 
 
 def core_sources(root):
-    sources = [path for family in FAMILIES for path in sorted(glob(os.path.join(root, "src", family, "*.cpp")))]
+    excluded = {os.path.join(root, "src", name) for name in DLL_ONLY}
+    sources = [path for family in FAMILIES for path in sorted(glob(os.path.join(root, "src", family, "*.cpp")))
+               if path not in excluded]
     sources += [os.path.join(root, "src", name) for name in SHARED]
     sources += sorted(glob(os.path.join(root, "lib", "src", "*.cpp")))
     return [os.path.relpath(path, HERE) for path in sources]

@@ -86,53 +86,111 @@ int has_byte(Py_UCS4 character)
     return character <= 0xFFFF && !narrow(&(tervik_wchar){(tervik_wchar)character}, 1, &byte, '?');
 }
 
-/* The unit that stands for a character on its way to the code page: itself,
-   or for a character beyond U+FFFF, which has no byte, a unit that has none
-   either. */
-static tervik_wchar unit_of(Py_UCS4 character)
-{
-    return character <= 0xFFFF ? (tervik_wchar)character : 0xFFFF;
-}
-
-/* A str of one or four bytes a character, through UTF-16 a block at a time. */
-static int narrow_by_blocks(int kind, const void* data, Py_ssize_t start, Py_ssize_t end, char* target,
-                            char default_byte)
+/* A str of one byte a character, through UTF-16 a block at a time. */
+static int narrow_latin1(const Py_UCS1* characters, Py_ssize_t count, char* target, char default_byte)
 {
     tervik_wchar units[UNIT_BLOCK];
     int used = 0;
-    while (start < end) {
-        const Py_ssize_t count = end - start < UNIT_BLOCK ? end - start : UNIT_BLOCK;
-        for (Py_ssize_t i = 0; i < count; i++) units[i] = unit_of(PyUnicode_READ(kind, data, start + i));
-        used |= narrow(units, (size_t)count, target, default_byte);
-        start += count;
-        target += count;
+    for (Py_ssize_t done = 0; done < count; done += UNIT_BLOCK) {
+        const Py_ssize_t block = count - done < UNIT_BLOCK ? count - done : UNIT_BLOCK;
+        for (Py_ssize_t i = 0; i < block; i++) units[i] = characters[done + i];
+        used |= narrow(units, (size_t)block, target + done, default_byte);
     }
     return used;
 }
 
-static int narrow_str(PyObject* str, Py_ssize_t start, Py_ssize_t end, char* target, char default_byte)
+/* A str of one or two bytes a character: each character is one UTF-16
+   unit, and the module's bytes of U+0000..U+007F are those same values. */
+static int narrow_units(PyObject* str, Py_ssize_t start, Py_ssize_t end, char* target, char default_byte)
 {
-    const int kind = PyUnicode_KIND(str);
     const void* data = PyUnicode_DATA(str);
-    /* Two bytes a character is UTF-16 already, and one with no surrogate
-       pair: each character is one unit. */
-    if (kind == PyUnicode_2BYTE_KIND)
+    if (PyUnicode_KIND(str) == PyUnicode_2BYTE_KIND)
         return narrow((const Py_UCS2*)data + start, (size_t)(end - start), target, default_byte);
-    /* The module's bytes of U+0000..U+007F are those same values. */
     if (PyUnicode_IS_ASCII(str)) {
         memcpy(target, (const char*)data + start, (size_t)(end - start));
         return 0;
     }
-    return narrow_by_blocks(kind, data, start, end, target, default_byte);
+    return narrow_latin1((const Py_UCS1*)data + start, end - start, target, default_byte);
+}
+
+/* The UTF-8 of characters start..end-1.  A lone surrogate has none: it is
+   one character without a byte, which "replace" makes '?' (and *replaced
+   says so). */
+static PyObject* utf8_of(PyObject* str, Py_ssize_t start, Py_ssize_t end, int* replaced)
+{
+    PyObject* part = PyUnicode_Substring(str, start, end);
+    if (!part) return NULL;
+    PyObject* utf8 = PyUnicode_AsUTF8String(part);
+    if (!utf8 && PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) {
+        PyErr_Clear();
+        *replaced = 1;
+        utf8 = PyUnicode_AsEncodedString(part, "utf-8", "replace");
+    }
+    Py_DECREF(part);
+    return utf8;
+}
+
+typedef struct {
+    const char* text;
+    size_t length;
+    char* host;
+    size_t capacity;
+} Crossing;
+
+/* The library's crossing; 1 when a character had no byte. */
+static int cross(Crossing* c)
+{
+    if (tervik_utf8_to_host_strict(c->text, c->length, c->host, c->capacity, NULL) != TERVIK_INVALID) return 0;
+    tervik_utf8_to_host(c->text, c->length, c->host, c->capacity);
+    return 1;
+}
+
+/* The crossing writes '?' for a character without a byte: where the
+   character was not '?' itself, that is the caller's default byte. */
+static void put_default(PyObject* str, Py_ssize_t start, char* target, Py_ssize_t count, char default_byte)
+{
+    for (Py_ssize_t i = 0; i < count; i++)
+        if (target[i] == '?' && PyUnicode_READ_CHAR(str, start + i) != '?') target[i] = default_byte;
+}
+
+/* A str with a character beyond U+FFFF goes through UTF-8 and the
+   library's crossing, which writes one byte a character. */
+static int narrow_as_utf8(PyObject* str, Py_ssize_t start, Py_ssize_t end, char* target, char default_byte)
+{
+    int used = 0;
+    PyObject* utf8 = utf8_of(str, start, end, &used);
+    if (!utf8) return -1;
+    const Py_ssize_t count = end - start;
+    /* The crossing always stores a zero byte after the text. */
+    Crossing c = {PyBytes_AS_STRING(utf8), (size_t)PyBytes_GET_SIZE(utf8), PyMem_Malloc((size_t)count + 1),
+                  (size_t)count + 1};
+    if (!c.host) {
+        Py_DECREF(utf8);
+        PyErr_NoMemory();
+        return -1;
+    }
+    if (count < LONG_TEXT) {
+        used |= cross(&c);
+    } else {
+        PyThreadState* state = PyEval_SaveThread();
+        used |= cross(&c);
+        PyEval_RestoreThread(state);
+    }
+    memcpy(target, c.host, (size_t)count);
+    if (used && default_byte != '?') put_default(str, start, target, count, default_byte);
+    PyMem_Free(c.host);
+    Py_DECREF(utf8);
+    return used;
 }
 
 int str_to_host(PyObject* str, Py_ssize_t start, Py_ssize_t end, char* target, char default_byte)
 {
     int used;
-    if (end - start < LONG_TEXT) return narrow_str(str, start, end, target, default_byte);
+    if (PyUnicode_KIND(str) == PyUnicode_4BYTE_KIND) return narrow_as_utf8(str, start, end, target, default_byte);
+    if (end - start < LONG_TEXT) return narrow_units(str, start, end, target, default_byte);
     /* A str cannot change, so its characters may be read without the GIL. */
     PyThreadState* state = PyEval_SaveThread();
-    used = narrow_str(str, start, end, target, default_byte);
+    used = narrow_units(str, start, end, target, default_byte);
     PyEval_RestoreThread(state);
     return used;
 }
@@ -180,16 +238,33 @@ PyObject* host_to_str(const char* bytes, Py_ssize_t length)
     return narrowed;
 }
 
-static PyObject* map_str(PyObject* str, size_t (*map)(char*, size_t))
+typedef size_t (*TextMap)(const char* text, size_t length, char* target, size_t capacity);
+
+/* A case map of UTF-8 text never lengthens it by more than its
+   TERVIK_UTF8_SIZE, and stores a zero byte after it. */
+static PyObject* map_str(PyObject* str, TextMap map)
 {
-    HostText text;
-    if (host_text_init(&text, str, "", 1) < 0) return NULL;
-    map((char*)text.bytes, (size_t)text.length);
-    PyObject* mapped = host_to_str(text.bytes, text.length);
-    host_text_release(&text);
-    return mapped;
+    int replaced = 0;
+    PyObject* utf8 = utf8_of(str, 0, PyUnicode_GET_LENGTH(str), &replaced);
+    if (!utf8) return NULL;
+    const size_t length = (size_t)PyBytes_GET_SIZE(utf8), capacity = TERVIK_UTF8_SIZE(length) + 1;
+    char* mapped = PyMem_Malloc(capacity);
+    PyObject* result = NULL;
+    if (mapped && length < LONG_TEXT) {
+        result = PyUnicode_DecodeUTF8(mapped, (Py_ssize_t)map(PyBytes_AS_STRING(utf8), length, mapped, capacity), NULL);
+    } else if (mapped) {
+        PyThreadState* state = PyEval_SaveThread();
+        const size_t size = map(PyBytes_AS_STRING(utf8), length, mapped, capacity);
+        PyEval_RestoreThread(state);
+        result = PyUnicode_DecodeUTF8(mapped, (Py_ssize_t)size, NULL);
+    } else {
+        PyErr_NoMemory();
+    }
+    PyMem_Free(mapped);
+    Py_DECREF(utf8);
+    return result;
 }
 
-PyObject* str_upper(PyObject* str) { return map_str(str, tervik_char_upper_buff); }
+PyObject* str_upper(PyObject* str) { return map_str(str, tervik_utf8_upper); }
 
-PyObject* str_lower(PyObject* str) { return map_str(str, tervik_char_lower_buff); }
+PyObject* str_lower(PyObject* str) { return map_str(str, tervik_utf8_lower); }

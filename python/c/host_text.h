@@ -5,7 +5,11 @@
    so that a bytearray cannot be resized (and so moved) while a call reads
    it with the GIL released.  A str crosses into code page 1257 by the
    library's one policy for Unicode text: one byte a character, '?' for a
-   character that has none. */
+   character that has none (one beyond U+FFFF and a lone surrogate
+   included).  A str of one or two bytes a character is its own UTF-16
+   text, one unit a character, and goes to the library's conversion of
+   UTF-16; one with a character beyond U+FFFF goes through UTF-8 and the
+   library's crossing of UTF-8. */
 #ifndef TERVIK_PY_HOST_TEXT_H
 #define TERVIK_PY_HOST_TEXT_H
 
@@ -51,8 +55,9 @@ int str_to_host(PyObject* str, Py_ssize_t start, Py_ssize_t end, char* target, c
    character. */
 PyObject* host_to_str(const char* bytes, Py_ssize_t length);
 
-/* The case maps of a str: each character that has a byte is mapped as its
-   byte is, every other is left as it is. */
+/* The case maps of a str, the library's case maps of UTF-8 text: each
+   character that has a byte is mapped as its byte is, every other is left
+   as it is (but a lone surrogate, which has no UTF-8, becomes '?'). */
 PyObject* str_upper(PyObject* str);
 PyObject* str_lower(PyObject* str);
 

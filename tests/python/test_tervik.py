@@ -84,7 +84,9 @@ def test_case_maps():
     assert tervik.upper(b"\xe0\xe1 abc\0z") == b"\xc0\xc1 ABC\0Z"   # every byte, zero bytes included
     assert tervik.lower(b"\xc0\xc1 ABC") == b"\xe0\xe1 abc"
     assert tervik.upper("ąžuolas") == "ĄŽUOLAS"
-    assert tervik.upper("\u0430x") == "?X"                           # no byte in 1257: '?'
+    # A character without a byte in 1257 is left as it is, beyond U+FFFF too.
+    assert tervik.upper("\u0430x") == "\u0430X" and tervik.lower("ЖёĄ\U0001F600") == "Жёą\U0001F600"
+    assert tervik.upper("ą" * 5000 + "\u0416") == "Ą" * 5000 + "\u0416"
     assert isinstance(tervik.upper(bytearray(b"a")), bytes)
     # A one-byte result is a new object: the interpreter's shared b"b" stays.
     assert tervik.upper(b"b") == b"B" and tervik.to_oem(b"\xe0") != b"\xe0" and b"b" == bytes([0x62])
@@ -172,17 +174,20 @@ def test_decode_and_encode_are_the_module_code_page():
     ("a\0b", None, b"a\0b"),                 # counted: a zero is converted
     ("", None, b""),
     ("é" * 3000 + "\U0001F600" + "ą" * 3000, b"#", b"\xe9" * 3000 + b"#" + b"\xe0" * 3000),
-], ids=range(8))
+    ("ą\U0001F600?\ud800\u0416", b"*", b"\xe0*?**"),   # the default stands in, a '?' of the text stays
+    ("ą\U0001F600?" * 3000, None, b"\xe0??" * 3000),
+], ids=range(10))
 def test_encode_with_default(text, default, expected):
     assert tervik.encode(text, default) == expected
 
 
-def test_strict_encode_names_the_first_character_without_a_byte():
+def test_strict_encode_names_the_first_run_without_bytes():
     assert tervik.encode("Ąžuolas?", strict=True) == b"\xc0\xfeuolas?"
-    for text, at in [("ab\u0410c\u0411", 2), ("é" * 2000 + "\U0001F600", 2000), ("?\u0410", 1)]:
+    for text, run in [("ab\u0410c\u0411", (2, 3)), ("é" * 2000 + "\U0001F600", (2000, 2001)), ("?\u0410", (1, 2)),
+                      ("ą?\U0001F600", (2, 3)), ("\U0001F600", (0, 1)), ("?\ud800\U0001F600ą", (1, 3))]:
         with pytest.raises(UnicodeEncodeError) as raised:
             tervik.encode(text, b"?", strict=True)
-        assert (raised.value.start, raised.value.end) == (at, at + 1)
+        assert (raised.value.start, raised.value.end) == run
 
 
 def test_locale_and_identity():
