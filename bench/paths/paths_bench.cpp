@@ -7,6 +7,7 @@
 // measurements of at least 20 ms.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,8 +55,13 @@ volatile long sink;
 
 }  // namespace
 
-int main()
+// With --sort-keys, only the sort keys' tables.
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--sort-keys") == 0) {
+        report_sort_keys();
+        return 0;
+    }
     const std::string text = bench::cyrillic_latin_text(16u << 20, 1);
     const bench::Pieces pieces = bench::cut_pieces(text, 4096, 8, 32, 2);
     std::string oem = text;

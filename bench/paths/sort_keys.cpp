@@ -38,6 +38,30 @@ double best_pass(const std::vector<const char*>& words, DWORD flags, std::vector
 
 using langfunc::InstructionSet;
 
+// Best of 7 passes over all the words, in seconds, each key made with the
+// word's length and a capacity of exactly TERVIK_SORT_KEY_SIZE(n) (2n + 2)
+// as a caller that sizes its keys gives it; `key_bytes` gets the keys' total
+// size.
+double best_exact_pass(const std::vector<const char*>& words, const std::vector<size_t>& lengths,
+                       std::vector<uint8_t>& keys, size_t& key_bytes)
+{
+    using Clock = std::chrono::steady_clock;
+    double best = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = Clock::now();
+        uint8_t* at = keys.data();
+        key_bytes = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+            key_bytes += langfunc::SortKey(0, reinterpret_cast<const uint8_t*>(words[i]), lengths[i], at,
+                                           2 * lengths[i] + 2);
+            at += 2 * lengths[i] + 2;
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (elapsed < best) best = elapsed;
+    }
+    return best;
+}
+
 constexpr const char* kSetNames[] = {"scalar", "sse2", "avx2", "avx512"};
 
 template <typename Each>
@@ -69,6 +93,29 @@ void report(const char* name, const bench::Words& words)
     }
 }
 
+// Word sort keys of 1 M words, each at its exact size: millions of keys a
+// second, and the bytes of key for each byte of text.
+void report_exact_keys()
+{
+    bench::Words words;
+    bench::make_words(words, 1000000, 9);
+    std::vector<size_t> lengths;
+    size_t text_bytes = 0;
+    for (const char* w : words.word) text_bytes += lengths.emplace_back(std::strlen(w));
+    std::vector<uint8_t> keys(2 * words.arena.size() + 2);
+    std::printf("\nword sort keys of 1 M words at their exact size (2n + 2), M keys/s, best of 7 passes\n\n|");
+    for_each_set([](InstructionSet set) { std::printf(" %8s |", kSetNames[int(set)]); });
+    std::printf(" key bytes / text byte |\n|");
+    for_each_set([](InstructionSet) { std::printf("---------:|"); });
+    std::printf("----------------------:|\n|");
+    size_t key_bytes = 0;
+    for_each_set([&](InstructionSet set) {
+        langfunc::testing::use_instruction_set(set);
+        std::printf(" %8.1f |", words.word.size() / best_exact_pass(words.word, lengths, keys, key_bytes) / 1e6);
+    });
+    std::printf(" %21.3f |\n", double(key_bytes) / text_bytes);
+}
+
 }  // namespace
 
 void report_sort_keys()
@@ -92,5 +139,6 @@ void report_sort_keys()
     for (size_t at = 0; at < signed_words.arena.size(); at += std::strlen(&signed_words.arena[at]) + 1)
         signed_words.word.push_back(&signed_words.arena[at]);
     report("the same, 1 in 4 signed", signed_words);
+    report_exact_keys();
     langfunc::testing::use_instruction_set(langfunc::SupportedInstructionSet());
 }

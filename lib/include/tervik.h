@@ -59,6 +59,12 @@
 /* The most bytes that tervik_sort_key needs for a text of n bytes. */
 #define TERVIK_SORT_KEY_SIZE(n) (2 * (size_t)(n) + 2)
 
+/* The form of the sort keys that this header describes.  Keys of one
+   version order alike with keys of the same version only: a key stored
+   under another (an index on tervik_sortkey, say) must be made again when
+   tervik_sort_key_version() of the library in use differs from it. */
+#define TERVIK_SORT_KEY_VERSION 2
+
 /* A UTF-16 code unit. */
 typedef unsigned short tervik_wchar;
 
@@ -114,7 +120,8 @@ TERVIK_API int tervik_compare_string(unsigned long flags, const char* text1, siz
    at its zero byte).  Keys exist only for that comparison: counted
    comparisons in word sort are not a total order.
    Returns the key's size, at most TERVIK_SORT_KEY_SIZE of the text's
-   length, and stores as much of the key as `capacity` holds; a capacity of
+   length (n + 1 bytes for n in string sort, n + 2 in word sort when the
+   text has no apostrophe or hyphen-minus), and stores as much of the key as `capacity` holds; a capacity of
    0 only asks for the size (key may then be null).  Bytes of `key` past the
    key's size but within the capacity may be changed: short keys are stored
    as whole blocks.  A cut key is the
@@ -122,6 +129,10 @@ TERVIK_API int tervik_compare_string(unsigned long flags, const char* text1, siz
    order, but may tie where the whole keys differ. */
 TERVIK_API size_t tervik_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key,
                                   size_t capacity);
+
+/* The version of the keys that tervik_sort_key makes (TERVIK_SORT_KEY_VERSION
+   of the library as built). */
+TERVIK_API unsigned tervik_sort_key_version(void);
 
 /* GetLocaleInfoA: copies the locale string of `type` (with its terminator,
    cut to `capacity` bytes without one when it is longer) and returns the

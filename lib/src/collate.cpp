@@ -26,3 +26,9 @@ size_t tervik_sort_key(unsigned long flags, const char* text, size_t length, uns
     static_assert(TERVIK_TERMINATED == langfunc::kTerminated);
     return langfunc::SortKey(low_32_bits(flags), reinterpret_cast<const uint8_t*>(text), length, key, capacity);
 }
+
+unsigned tervik_sort_key_version(void)
+{
+    static_assert(TERVIK_SORT_KEY_VERSION == langfunc::kSortKeyVersion);
+    return langfunc::SortKeyVersion();
+}

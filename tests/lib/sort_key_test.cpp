@@ -124,6 +124,31 @@ TEST(SortKey, OrdersRandomPairsOfLongerTextsAsTheComparison)
     });
 }
 
+// Signs far apart: a key says how many places lie between two signs in
+// one byte up to 62 and takes a byte more for each further 62, before high
+// places (letters) and low ones (a control, the end).  Every text is the
+// same run of places with one or two signs put in, so that the signs alone
+// decide, over gaps on both sides of each step.
+TEST(SortKey, OrdersSignsFarApartAsTheComparison)
+{
+    std::vector<std::string> texts;
+    const size_t places[] = {0, 1, 60, 61, 62, 63, 64, 65, 123, 124, 125, 126, 127, 140};
+    for (const std::string& run : {std::string(140, 'b'), std::string(62, 'b') + '\x01' + std::string(77, 'b')})
+        for (size_t first : places)
+            for (size_t second : places) {
+                if (second < first) continue;
+                for (const char* signs : {"--", "-'", "'-", "''"}) {
+                    std::string t = run;
+                    t.insert(second, 1, signs[1]);
+                    if (second != first) t.insert(first, 1, signs[0]);
+                    texts.push_back(t);
+                }
+            }
+    on_every_set([&] {
+        for (unsigned long flags : kFlagSets) expect_key_order(flags, texts);
+    });
+}
+
 TEST(SortKey, CutKeysAreTheBeginningOfTheWholeKey)
 {
     for (unsigned long flags : kFlagSets)
