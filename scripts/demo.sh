@@ -87,10 +87,12 @@ sys.stdout.buffer.write(b"".join(line + b"\n" for line in sorted(sys.stdin.buffe
         <data/words-cp1251.txt >"$work/python.txt"
     echo "   the same order as tervik sort above: $(same "$work/python.txt" "$work/plain.txt")"
     echo
-    echo "   And SQLite, with the extension: SELECT x FROM w ORDER BY x COLLATE TERVIK (then BINARY):"
+    echo "   And SQLite, with the extension: SELECT x FROM w ORDER BY x COLLATE TERVIK (then BINARY)."
+    echo "   This is the host's order, not Lithuanian alphabetical order: UTF-8 text goes through"
+    echo "   Windows-1257 and the module's Cyrillic tables, so ą (like č, š, ž) sorts after z:"
     for collation in TERVIK BINARY; do
         sqlite3 :memory: -cmd ".load $extension" "WITH w(x) AS (VALUES ('coop'), ('Coop'), ('co-op'), ('coo'),
-            ('it''s'), ('its'), ('Ąžuolas'), ('ąžuolas'), ('azuolas'))
+            ('it''s'), ('its'), ('Ąžuolas'), ('ąžuolas'), ('azuolas'), ('zuikis'))
             SELECT '   ' || printf('%-7s', '$collation') || group_concat(x, ' ') FROM (SELECT x FROM w ORDER BY x COLLATE $collation)"
     done
 else
