@@ -1,9 +1,12 @@
 // The crossing, a character at a time, with the ASCII bytes taken eight at a
-// time: ASCII is its own host byte and its own UTF-8.
+// time (ASCII is its own host byte and its own UTF-8); where the CPU has
+// them, whole blocks (utf8_blocks.h) take turns with stretches of
+// characters, which take what the blocks leave.
 #include "utf8_crossing.h"
 
 #include <string.h>
 
+#include "utf8_blocks.h"
 #include "utf8_host.h"
 #include "utf8_sequence.h"
 
@@ -11,6 +14,9 @@ namespace langfunc {
 namespace {
 
 constexpr size_t kWord = 8;
+// The bytes a stretch of characters reads before the blocks try again: one
+// block's worth, so that a block they refused is not tried again at once.
+constexpr size_t kStretch = 64;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
 uint64_t load_word(const uint8_t* p)
@@ -57,6 +63,15 @@ public:
         size_ += form.length;
     }
 
+    // The room left, and where it begins, for blocks of whole characters.
+    size_t room_left() const { return full_ ? 0 : room_ - stored_; }
+    uint8_t* at() const { return target_ + stored_; }
+    void stored_blocks(Blocks blocks)
+    {
+        stored_ += blocks.stored;
+        size_ += blocks.stored;
+    }
+
     Crossed result() const { return {size_, stored_}; }
 
 private:
@@ -79,12 +94,13 @@ HostChar host_char(const uint8_t* text, size_t available)
     return {c.well_formed ? host_byte_of(c.code_point) : -1, c.length};
 }
 
+// Bytes from i to about `end`, a character at a time; false at an offender
+// of a strict crossing, which `offender` then holds.
 template <bool kStrict>
-Crossed to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender)
+bool characters_to_host(const uint8_t* text, size_t& i, size_t end, size_t length, Output& out,
+                        Utf8Offender& offender)
 {
-    Output out(target, room);
-    size_t i = 0;
-    while (i < length) {
+    while (i < end) {
         if (ascii_word_at(text, i, length)) {
             out.put_bytes(text + i, kWord);
             i += kWord;
@@ -97,12 +113,43 @@ Crossed to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room
         const HostChar c = host_char(text + i, length - i);
         if (c.byte < 0 && kStrict) {
             offender = {i, c.length};
-            break;
+            return false;
         }
         out.put_byte(c.byte < 0 ? kHostDefaultByte : static_cast<uint8_t>(c.byte));
         i += c.length;
     }
+    return true;
+}
+
+using BlockKernel = Blocks (*)(const uint8_t* text, size_t length, uint8_t* target, size_t room);
+
+// Blocks and stretches of characters by turns, over the whole text or until
+// a stretch returns false: stretch(i, end) takes the characters from i to
+// about `end`.
+template <typename Stretch>
+Crossed by_turns(BlockKernel blocks, const uint8_t* text, size_t length, Output& out, Stretch stretch)
+{
+    if (!Utf8BlocksSupported()) blocks = nullptr;
+    size_t i = 0;
+    while (i < length) {
+        if (blocks) {
+            const Blocks done = blocks(text + i, length - i, out.at(), out.room_left());
+            out.stored_blocks(done);
+            i += done.read;
+        }
+        const size_t end = blocks && length - i > kStretch ? i + kStretch : length;
+        if (!stretch(i, end)) break;
+    }
     return out.result();
+}
+
+template <bool kStrict>
+Crossed to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender)
+{
+    Output out(target, room);
+    return by_turns(avx512::utf8_to_host_blocks, text, length, out, [&](size_t& i, size_t end) {
+        return characters_to_host<kStrict>(text, i, end, length, out, offender);
+    });
 }
 
 }  // namespace
@@ -122,16 +169,17 @@ Crossed Utf8ToHostStrict(const uint8_t* text, size_t length, uint8_t* target, si
 Crossed HostToUtf8(const uint8_t* text, size_t length, uint8_t* target, size_t room)
 {
     Output out(target, room);
-    size_t i = 0;
-    while (i < length) {
-        if (ascii_word_at(text, i, length)) {
-            out.put_bytes(text + i, kWord);
-            i += kWord;
-            continue;
+    return by_turns(avx512::host_to_utf8_blocks, text, length, out, [&](size_t& i, size_t end) {
+        while (i < end) {
+            if (ascii_word_at(text, i, length)) {
+                out.put_bytes(text + i, kWord);
+                i += kWord;
+                continue;
+            }
+            out.put_form(kUtf8OfByte[text[i++]]);
         }
-        out.put_form(kUtf8OfByte[text[i++]]);
-    }
-    return out.result();
+        return true;
+    });
 }
 
 Crossed Utf8ThroughByteMap(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target, size_t room)

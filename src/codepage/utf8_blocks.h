@@ -1,0 +1,45 @@
+// The crossing's fast path: whole blocks of ASCII and two-byte characters
+// at a time, with AVX-512's byte permutes and byte compression (VBMI and
+// VBMI2).  The character loops of utf8_crossing.cpp call it between their
+// stretches and do the rest.
+#ifndef LANGFUNC_UTF8_BLOCKS_H
+#define LANGFUNC_UTF8_BLOCKS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace langfunc {
+
+// What a run of blocks did: the bytes of the text read and of the result
+// stored, whole characters both.
+struct Blocks {
+    size_t read;
+    size_t stored;
+};
+
+// True when the CPU and the system have what the blocks need; asked once.
+bool Utf8BlocksSupported();
+
+namespace avx512 {
+
+// UTF-8 to host bytes, block after block, while each block holds only ASCII
+// and characters of U+0080..U+017F that have a byte, and its result fits in
+// the room; stops before the first block that does not.
+Blocks utf8_to_host_blocks(const uint8_t* text, size_t length, uint8_t* target, size_t room);
+
+// Host bytes to UTF-8, block after block, while each byte's character takes
+// at most two bytes and the block's result fits in the room.
+Blocks host_to_utf8_blocks(const uint8_t* text, size_t length, uint8_t* target, size_t room);
+
+}  // namespace avx512
+
+namespace testing {
+
+// Makes the crossing take the blocks or not, for the tests of both ways.
+void use_utf8_blocks(bool use);
+
+}  // namespace testing
+
+}  // namespace langfunc
+
+#endif

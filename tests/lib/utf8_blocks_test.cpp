@@ -1,0 +1,145 @@
+// The crossing's blocks against its character loops: the same results, the
+// same bytes stored and nothing stored past them, on random texts that mix
+// every kind of character the blocks take or refuse, at every length up to
+// a few blocks and at capacities that cut them.  Skipped where the CPU lacks
+// the blocks.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../../src/codepage/utf8_blocks.h"
+#include "../../src/codepage/utf8_crossing.h"
+
+namespace {
+
+using langfunc::Crossed;
+
+// Pieces of UTF-8 text: ASCII (often, so that whole blocks of it occur),
+// Lithuanian letters, two-byte characters with and without a byte, longer
+// ones, and ill-formed bytes.
+const std::vector<std::string> kPieces = {
+    "a",
+    "Z",
+    " ",
+    "0",
+    std::string(1, '\0'),
+    "abcdefgh",
+    "ijklmnopqrstuvwx",
+    "\xC4\x85",
+    "\xC4\x8D",
+    "\xC4\x99",
+    "\xC4\x97",
+    "\xC4\xAF",
+    "\xC5\xA1",
+    "\xC5\xB3",
+    "\xC5\xAB",
+    "\xC5\xBE",
+    "\xC4\x84",
+    "\xC2\xA0",
+    "\xC3\x84",
+    "\xC2\x80",
+    "\xC2\x81",
+    "\xC5\x80",
+    "\xCB\x87",
+    "\xD0\x96",
+    "\xE2\x80\x9E",
+    "\xE2\x82\xAC",
+    "\xF0\x9F\x98\x80",
+    "\xEF\xBF\xBD",
+    "\x80",
+    "\xC4",
+    "\xE2\x80",
+    "\xC0\xAF",
+    "\xED\xA0\x80",
+    "\xFF",
+};
+
+// Texts of three kinds: any pieces; mostly ASCII; and only what the blocks
+// take (the pieces before the first no-break space) but for one piece in a
+// hundred.
+std::string random_text(std::mt19937& random, size_t pieces, int kind)
+{
+    constexpr size_t kTaken = 17;
+    std::string text;
+    for (size_t k = 0; k < pieces; ++k) {
+        size_t pick = random() % kPieces.size();
+        if (kind == 1 && random() % 3 != 0) pick %= 7;
+        if (kind == 2 && random() % 100 != 0) pick %= kTaken;
+        text += kPieces[pick];
+    }
+    return text;
+}
+
+Crossed cross(bool blocks, Crossed (*convert)(const uint8_t*, size_t, uint8_t*, size_t), const std::string& text,
+              size_t room, std::string& out)
+{
+    langfunc::testing::use_utf8_blocks(blocks);
+    out.assign(room + 8, '\xEE');
+    return convert(reinterpret_cast<const uint8_t*>(text.data()), text.size(), reinterpret_cast<uint8_t*>(&out[0]),
+                   room);
+}
+
+void expect_same(Crossed (*convert)(const uint8_t*, size_t, uint8_t*, size_t), const std::string& text, size_t room)
+{
+    std::string with, without;
+    const Crossed a = cross(true, convert, text, room, with);
+    const Crossed b = cross(false, convert, text, room, without);
+    ASSERT_EQ(a.size, b.size) << text.size() << " " << room;
+    ASSERT_EQ(a.stored, b.stored) << text.size() << " " << room;
+    ASSERT_EQ(with, without) << text.size() << " " << room;
+}
+
+const bool kCpuHasBlocks = langfunc::Utf8BlocksSupported();  // before any test switches them
+
+class Utf8Blocks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!kCpuHasBlocks) GTEST_SKIP() << "this CPU has no AVX-512 VBMI2";
+    }
+    void TearDown() override { langfunc::testing::use_utf8_blocks(kCpuHasBlocks); }
+};
+
+TEST_F(Utf8Blocks, Utf8ToHostAgreesWithTheCharacterLoops)
+{
+    std::mt19937 random(1234);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::string text = random_text(random, random() % 120, trial % 3);
+        const size_t whole = text.size();
+        expect_same(langfunc::Utf8ToHost, text, whole);
+        expect_same(langfunc::Utf8ToHost, text, random() % (whole + 1));
+        std::string with, without;
+        langfunc::Utf8Offender at_with, at_without;
+        langfunc::testing::use_utf8_blocks(true);
+        with.assign(whole + 8, '\xEE');
+        const Crossed a = langfunc::Utf8ToHostStrict(reinterpret_cast<const uint8_t*>(text.data()), whole,
+                                                     reinterpret_cast<uint8_t*>(&with[0]), whole, at_with);
+        langfunc::testing::use_utf8_blocks(false);
+        without.assign(whole + 8, '\xEE');
+        const Crossed b = langfunc::Utf8ToHostStrict(reinterpret_cast<const uint8_t*>(text.data()), whole,
+                                                     reinterpret_cast<uint8_t*>(&without[0]), whole, at_without);
+        ASSERT_EQ(a.size, b.size);
+        ASSERT_EQ(with, without);
+        ASSERT_EQ(at_with.offset, at_without.offset);
+        ASSERT_EQ(at_with.length, at_without.length);
+    }
+}
+
+TEST_F(Utf8Blocks, HostToUtf8AgreesWithTheCharacterLoops)
+{
+    std::mt19937 random(4321);
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string host(random() % 200, '\0');
+        const int high_share = trial % 4;  // none, some, half, three quarters of the bytes
+        for (char& c : host) c = static_cast<char>(random() % 4 < static_cast<unsigned>(high_share) ? 0x80 | random() % 128 : random() % 128);
+        if (trial % 8 == 0)  // only the Lithuanian letters: whole blocks of two-byte characters
+            for (char& c : host) c = "\xE0\xE8\xE6\xEB\xE1\xF0\xF8\xFB\xFE"
+                                     "ab"[random() % 11];
+        expect_same(langfunc::HostToUtf8, host, 3 * host.size());
+        expect_same(langfunc::HostToUtf8, host, random() % (3 * host.size() + 1));
+    }
+}
+
+}  // namespace
