@@ -15,6 +15,7 @@
 #include "instruction_set_testing.h"
 #ifndef _WIN32
 #include "conversions.h"
+#include "unicode.h"
 #endif
 #include "langfunc.h"
 #include "sort_keys.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv)
     report_sort_keys();
 #ifndef _WIN32
     report_conversions();  // against iconv(3), which Windows lacks
+    report_unicode();
 #endif
     return 0;
 }
