@@ -50,13 +50,14 @@ build: deps
 
 native: deps
 	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON \
-	    "-DTERVIK_WINDOWS_TREES=$(abspath $(WIN));$(abspath $(WIN64))" -DTERVIK_RELEASE_TREE=$(abspath $(LINUX)))
+	    "-DTERVIK_WINDOWS_TREES=$(abspath $(WIN));$(abspath $(WIN64))" -DTERVIK_RELEASE_TREE=$(abspath $(LINUX)) \
+	    -DTERVIK_PYTHON=$(abspath $(VENV))/bin/python)
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The release build of libtervik: no sanitizers, no tests.
 linux: deps
 	@$(call configure,$(LINUX),-DTERVIK_TESTS=OFF)
-	@cmake --build $(LINUX) --target tervik_shared tervik_static tervik_sqlite -j $(JOBS)
+	@cmake --build $(LINUX) --target tervik_shared tervik_static tervik_sqlite tervik_postgres -j $(JOBS)
 
 install: linux
 	@cmake --install $(LINUX) --prefix $(PREFIX)

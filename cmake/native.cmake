@@ -17,6 +17,7 @@ add_subdirectory(pe)  # the PE reader, tested here on fixtures
 add_subdirectory(lib)  # libtervik
 if(NOT TERVIK_SANITIZE)
   add_subdirectory(sqlite)  # the SQLite extension, loaded by programs built without sanitizers
+  add_subdirectory(postgres)  # the PostgreSQL extension, loaded by the server
 endif()
 
 if(TERVIK_TESTS)
@@ -31,6 +32,7 @@ if(TERVIK_TESTS)
   find_package(Threads REQUIRED)
   add_subdirectory(tests/native)
   add_subdirectory(tests/lib)
+  add_subdirectory(tests/postgres)
 endif()
 
 if(TERVIK_FUZZ)

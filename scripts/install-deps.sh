@@ -9,7 +9,9 @@
 # the reference order of the sort's tests, the two checkers of
 # scripts/lint.sh (clang-format, and the script checker), and for the Python
 # module and the SQLite extension: Python's headers, setuptools, wheel, pip,
-# venv and pytest, SQLite's headers and its shell.
+# venv and pytest, SQLite's headers and its shell; and for the PostgreSQL
+# extension and its tests, the server, its headers with PGXS and
+# pg_regress, and its contrib modules (postgres_fdw, amcheck).
 # Uses apt-get as root, through sudo otherwise, and names the packages
 # when neither is possible.
 set -euo pipefail
@@ -56,6 +58,9 @@ need python3-venv               installed python3-venv
 need python3-pytest             /usr/bin/python3 -c 'import pytest'
 need libsqlite3-dev             test -f /usr/include/sqlite3ext.h
 need sqlite3                    command -v sqlite3
+need postgresql-15              test -x /usr/lib/postgresql/15/bin/postgres
+need postgresql-server-dev-15   test -f /usr/lib/postgresql/15/lib/pgxs/src/makefiles/pgxs.mk
+need postgresql-contrib         test -f /usr/share/postgresql/15/extension/postgres_fdw.control
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
