@@ -29,7 +29,7 @@ build_copy() { # build_copy FOLDER: the tree's files as they are now, built in F
             cmake --build "$tree" -j "$jobs" --target tervik tervik_import_lib tervik_tool >/dev/null
         done
         cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
-        cmake --build build/linux -j "$jobs" --target tervik_shared tervik_static tervik_sqlite >/dev/null
+        cmake --build build/linux -j "$jobs" --target tervik_shared tervik_static tervik_sqlite tervik_postgres >/dev/null
         scripts/make-dist.sh build/win build/win64 dist >/dev/null
         scripts/make-dist-linux.sh build/linux dist >/dev/null
     )

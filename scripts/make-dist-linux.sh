@@ -20,7 +20,8 @@ name=tervik-$version-linux-x86_64
 
 stage=$(mktemp -d "${dist%/}/.linux.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-cmake --install "$tree" --prefix "$stage/$name" >/dev/null ||
+cmake --install "$tree" --prefix "$stage/$name" >/dev/null &&
+    cmake --install "$tree" --component postgresql --prefix "$stage/$name" >/dev/null ||
     { echo "make-dist-linux: cannot install $tree (build first: make linux)" >&2; exit 1; }
 mkdir -p "$stage/$name/examples"
 cp -r README.md LICENSE docs "$stage/$name/"
@@ -33,7 +34,7 @@ scripts/make-python-dist.sh "$stage/$name" >/dev/null
 : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)}"
 find "$stage/$name" -type f -exec chmod 644 {} +
 find "$stage/$name" -type d -exec chmod 755 {} +
-chmod 755 "$stage/$name"/lib/libtervik.so.*.* "$stage/$name"/lib/tervik_sqlite.so
+chmod 755 "$stage/$name"/lib/libtervik.so.*.* "$stage/$name"/lib/tervik_sqlite.so "$stage/$name"/postgresql/tervik.so
 (cd "$stage" && tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
     --format=gnu -cf - "$name" | gzip -n -9 >"$name.tar.gz")
 
