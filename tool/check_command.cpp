@@ -12,6 +12,7 @@
 
 #include "check_exports.h"
 #include "command.h"
+#include "host_path.h"
 #include "module.h"
 #include "module_files.h"
 #include "pe_image.h"
@@ -49,13 +50,13 @@ std::string other_tool(std::uint16_t machine)
 // The file's own lines; false when it cannot be loaded as this tool's DLL.
 bool check_file(const std::string& path, Report& report)
 {
-    const DWORD attributes = GetFileAttributesW(utf16(path).c_str());
+    const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // Wine has no attributes for a FIFO or a device, though the
         // directory lists it.
         const std::string reason = last_reason();
         WIN32_FIND_DATAW entry;
-        HANDLE found = FindFirstFileW(utf16(path).c_str(), &entry);
+        HANDLE found = FindFirstFileW(system_path(path).c_str(), &entry);
         if (found == INVALID_HANDLE_VALUE) return report.line(false, "file: missing (" + reason + ")");
         FindClose(found);
         return report.line(false, "file: not a regular file");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.h"
+#include "host_path.h"
 #include "module.h"
 #include "module_files.h"
 #include "pe_image.h"
@@ -43,7 +44,7 @@ std::vector<Program> programs_in(const std::string& dir)
 {
     std::vector<Program> found;
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(utf16(join(dir, "*.exe")).c_str(), &entry);
+    HANDLE search = FindFirstFileW(system_path(join(dir, "*.exe")).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -113,14 +114,14 @@ bool check_source(const std::string& source, std::uint16_t machine, std::string&
 bool copy_into_place(const std::string& source, const std::string& target, std::string& error)
 {
     const std::string temporary = temporary_beside(target);
-    if (!CopyFileW(utf16(source).c_str(), utf16(temporary).c_str(), FALSE)) {
+    if (!CopyFileW(system_path(source).c_str(), system_path(temporary).c_str(), FALSE)) {
         error = last_reason();
-        DeleteFileW(utf16(temporary).c_str());
+        DeleteFileW(system_path(temporary).c_str());
         return false;
     }
-    if (!MoveFileExW(utf16(temporary).c_str(), utf16(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExW(system_path(temporary).c_str(), system_path(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         error = last_reason();
-        DeleteFileW(utf16(temporary).c_str());
+        DeleteFileW(system_path(temporary).c_str());
         return false;
     }
     return true;
@@ -135,7 +136,7 @@ int install_command(const Arguments& args)
     const std::string& arch = args.value("arch");
     if (args.has("arch") && arch != "x86" && arch != "x64") return usage("--arch takes x86 or x64, not '" + arch + "'");
 
-    const DWORD attributes = GetFileAttributesW(utf16(dir).c_str());
+    const DWORD attributes = GetFileAttributesW(system_path(dir).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return failure("cannot use " + quoted(dir) + ": " + last_reason());
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return failure("cannot use " + quoted(dir) + ": not a directory");
 
@@ -143,13 +144,13 @@ int install_command(const Arguments& args)
     std::string error;
     if (!args.has("arch") && !machine_of(dir, machine, error)) return failure(error);
     const std::string source = dll_for(machine);
-    if (GetFileAttributesW(utf16(source).c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (GetFileAttributesW(system_path(source).c_str()) == INVALID_FILE_ATTRIBUTES)
         return failure("no " + pe::machine_name(machine) + " tervik.dll at " + quoted(source) + " (" +
                        last_reason() + ")");
     if (!check_source(source, machine, error)) return failure(error);
 
     const std::string target = join(dir, "tervik.dll");
-    if (GetFileAttributesW(utf16(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW(system_path(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
         if (same_contents(source, target)) {
             std::printf("%s is already this %s tervik.dll (%s)\n", quoted(target).c_str(),
                         pe::machine_name(machine).c_str(), version_text(source).c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host_path.h"
 #include "text.h"
 
 namespace tool {
@@ -19,7 +20,7 @@ std::string module_path(HMODULE module)
 bool read_file(const std::string& path, std::size_t limit, std::vector<unsigned char>& bytes, std::string& error)
 {
     bytes.clear();
-    HANDLE file = CreateFileW(utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+    HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = last_reason();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "host_path.h"
 #include "sort_check.h"
 #include "sort_input.h"
 #include "sort_runs.h"
@@ -146,7 +147,7 @@ int sort_command(const Arguments& args)
     // -T is checked before anything is read, not when the first run spills.
     if (args.has("temporary-directory")) {
         const std::string& dir = args.value("temporary-directory");
-        const DWORD attributes = GetFileAttributesW(utf16(dir).c_str());
+        const DWORD attributes = GetFileAttributesW(system_path(dir).c_str());
         const DWORD code = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_SUCCESS;
         const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
         if (code != ERROR_SUCCESS || !(attributes & FILE_ATTRIBUTE_DIRECTORY))

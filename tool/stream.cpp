@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_path.h"
 #include "temporary.h"
 #include "text.h"
 #include "wine_host.h"
@@ -15,7 +16,7 @@ namespace {
 
 bool is_directory(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesW(utf16(path).c_str());
+    const DWORD attributes = GetFileAttributesW(system_path(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -101,7 +102,7 @@ bool Input::open(const std::string& path, std::string& error)
         return false;
     }
     // Shared for deletion too, so that an output renamed over it can replace it.
-    file_ = CreateFileW(utf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    file_ = CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file_ == INVALID_HANDLE_VALUE) {
         error = "cannot read " + name_ + ": " + last_reason();
@@ -150,7 +151,7 @@ std::string temporary_beside(const std::string& path)
 
 void Output::keep_mode(HANDLE temporary) const
 {
-    HANDLE replaced = CreateFileW(utf16(path_).c_str(), FILE_READ_ATTRIBUTES,
+    HANDLE replaced = CreateFileW(system_path(path_).c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                   nullptr);
     if (replaced == INVALID_HANDLE_VALUE) return;
@@ -174,7 +175,7 @@ bool Output::open(const std::string& path, std::string& error)
         error = failure("is a directory");
         return false;
     }
-    const std::wstring wide = utf16(path);
+    const std::wstring wide = system_path(path);
     HANDLE existing = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, 0, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
@@ -233,9 +234,9 @@ bool Output::commit(std::string& error)
         error = failure(why);
         return false;
     }
-    if (!MoveFileExW(utf16(temporary).c_str(), utf16(path_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExW(system_path(temporary).c_str(), system_path(path_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         error = failure(last_reason());
-        DeleteFileW(utf16(temporary).c_str());
+        DeleteFileW(system_path(temporary).c_str());
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "exit_record.h"
+#include "host_path.h"
 #include "text.h"
 #include "threads.h"
 
@@ -111,7 +112,7 @@ HANDLE create_temporary(const std::string& path, std::string& error)
 {
     // Deleted on close from the moment it exists: the flag comes with the
     // creation itself, so no kill can fall between the two.
-    HANDLE file = CreateFileW(utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+    HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -126,7 +127,7 @@ HANDLE create_output_temporary(const std::string& path, std::string& error)
 {
     // The deletion mark of FILE_FLAG_DELETE_ON_CLOSE cannot be cleared, so
     // an output that is to stay is marked just after its creation.
-    HANDLE file = CreateFileW(utf16(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+    HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -136,7 +137,7 @@ HANDLE create_output_temporary(const std::string& path, std::string& error)
     if (!mark_for_deletion(file, true)) {
         error = last_reason();
         CloseHandle(file);
-        DeleteFileW(utf16(path).c_str());
+        DeleteFileW(system_path(path).c_str());
         return INVALID_HANDLE_VALUE;
     }
     enlist(file);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The tool on a Linux host behaves as a Linux program: a name that Windows
+# keeps for a device is a file's name.
+# shellcheck source=tests/tool/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+ansi=$FIXTURES/filters-ansi.txt
+upper=$FIXTURES/filters-ansi-upper.txt
+cd "$work" || exit 1
+
+# Names that Windows takes for the null device, the console, the printer, a
+# serial or a parallel port, with and without extensions, in any case, in a
+# subfolder, through "..", and absolute: each is the file of that name, as
+# input and as -o, and no run may hang on a device.  Each row is one folder
+# of its own, as Wine finds a name whatever its case.
+n=0
+while read -r name; do
+    n=$((n + 1))
+    mkdir -p "names-$n/sub" && cd "names-$n" || exit 1
+    mkdir -p "$(dirname "$name")"
+    printf 'abc %s\n' "$name" >"$name"
+    got=$(timeout 60 $TERVIK upper "$name" 2>"$work/err")
+    [ "$got" = "ABC ${name^^}" ] && pass "upper $name reads the file" ||
+        fail "upper $name: '$got' ($(cat "$work/err"))"
+    rm "$name"
+    timeout 60 $TERVIK upper -o "$name" "$ansi" 2>"$work/err"
+    got=$?
+    [ "$got" -eq 0 ] && cmp -s "$name" "$upper" && pass "upper -o $name writes the file" ||
+        fail "upper -o $name: exit $got, $(ls -R .) ($(cat "$work/err"))"
+    timeout 60 $TERVIK sort -o "$name" "$name" 2>"$work/err" && [ -z "$(find . -name '*.tmp')" ] &&
+        pass "sort -o $name $name" || fail "sort -o $name $name: $(ls -R .) ($(cat "$work/err"))"
+    cd "$work" || exit 1
+done <<EOF_TABLE
+nul
+NUL
+nul.txt
+Nul.tar.gz
+con
+con.txt
+CONIN\$
+prn.txt
+aux
+aux.c
+com1
+COM1.txt
+lpt1.txt
+sub/nul.txt
+sub/CON.TXT
+./aux.txt
+sub/../lpt1
+$work/names-absolute/nul.txt
+EOF_TABLE
+# -T may be such a name too.
+mkdir con
+seq 3000 | sort -r >lines.txt
+expect_status "sort -T con" 0 $TERVIK sort -S 1K -T con lines.txt
+seq 3000 | LC_ALL=C sort >lines.want
+expect_same "sorts through the folder con" "$work/out" lines.want
+
+finish
