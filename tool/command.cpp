@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "closed_pipe.h"
 #include "module.h"
 
 namespace tool {
@@ -9,6 +10,7 @@ namespace tool {
 int fail(int code, const std::string& message)
 {
     std::fflush(stdout);
+    if (silent_on_closed_pipe()) return code;  // the reader has gone: nothing to tell
     std::fprintf(stderr, "tervik: %s\n", message.c_str());
     return code;
 }

@@ -2,6 +2,9 @@
 // from the wide command line and are handled as UTF-8.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "closed_pipe.h"
 #include "command.h"
 #include "exit_record.h"
 #include "module.h"
@@ -95,6 +99,34 @@ int run(const std::vector<std::string>& args)
     return run_command(*command, std::vector<std::string>(args.begin() + 1, args.end()));
 }
 
+// On a Linux host the tool's own lines (help, info, locale, messages) end
+// in LF, as the lines of every other program there: the C library's text
+// mode, which writes CR LF, is for Windows.  Data lines never go through
+// the C library and keep their own ends either way.
+void use_host_line_ends()
+{
+    if (!under_wine_on_linux()) return;
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+// Output lost on the way to standard output is a failure too, in the words
+// the filters use for it, unless the reader has gone on a Linux host.  The
+// system's error stays from the write that failed, however many came after
+// it.
+int flush_standard_output(const std::vector<std::string>& args, int status)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    const unsigned long code = _doserrno;
+    if (note_closed_pipe(code) || errno == EPIPE) note_closed_pipe(ERROR_NO_DATA);
+    if (silent_on_closed_pipe()) return kClosedPipe;
+    const std::string why = code != 0 ? reason(code) : errno == ENOSPC ? "disk full"
+                                                                       : "write error";
+    const std::string word = args.empty() ? "" : args.front() + ": ";
+    std::fprintf(stderr, "tervik: %scannot write standard output: %s\n", word.c_str(), why.c_str());
+    return kFailure;
+}
+
 }  // namespace
 
 }  // namespace tool
@@ -102,23 +134,15 @@ int run(const std::vector<std::string>& args)
 int wmain(int argc, wchar_t** argv)
 {
     tool::open_exit_record();
+    tool::use_host_line_ends();
     tool::handle_interrupts();
     tool::stop_with_parent();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(tool::utf8(argv[i]));
     _doserrno = 0;
     int status = tool::run(args);
-    // Output lost on the way to standard output is a failure too, in the
-    // words the filters use for it.  The system's error stays from the write
-    // that failed, however many came after it.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const unsigned long code = _doserrno;
-        const std::string why = code != 0 ? tool::reason(code) : errno == ENOSPC ? "disk full"
-                                                                                 : "write error";
-        const std::string word = args.empty() ? "" : args.front() + ": ";
-        std::fprintf(stderr, "tervik: %scannot write standard output: %s\n", word.c_str(), why.c_str());
-        status = tool::kFailure;
-    }
+    status = tool::flush_standard_output(args, status);
+    if (tool::silent_on_closed_pipe()) status = tool::kClosedPipe;
     tool::record_exit(static_cast<unsigned>(status));
     return status;
 }

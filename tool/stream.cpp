@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "closed_pipe.h"
 #include "host_path.h"
 #include "temporary.h"
 #include "text.h"
@@ -212,7 +213,9 @@ bool Output::write(const char* data, std::size_t n, std::string& error)
         DWORD written = 0;
         const DWORD ask = static_cast<DWORD>(n < (1u << 30) ? n : (1u << 30));
         if (!WriteFile(file_, data, ask, &written, nullptr) || written == 0) {
-            error = failure(last_reason());
+            const DWORD code = GetLastError();
+            note_closed_pipe(code);
+            error = failure(reason(code));
             return false;
         }
         data += written;
@@ -247,9 +250,22 @@ Progress::Progress(const char* what, long long total)
 {
 }
 
+namespace {
+
+// The progress line goes out in one write: Wine wraps every write to a
+// terminal in escapes that hide and show the cursor, and the C library
+// writes unbuffered standard error piece by piece.
+void write_progress(const char* text)
+{
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+}  // namespace
+
 Progress::~Progress()
 {
-    if (enabled_ && shown_ > 0) std::fprintf(stderr, "\r%-60s\r", "");
+    if (enabled_ && shown_ > 0) write_progress("\r                                                            \r");
     if (enabled_) show_progress(false);
 }
 
@@ -268,10 +284,12 @@ void Progress::advance(long long bytes)
     if (!enabled_ || done_ - shown_ < kStep) return;
     shown_ = done_;
     show_progress(true);
+    char line[96];
     if (total_ > 0)
-        std::fprintf(stderr, "\r%s: %lld%%", what_, done_ * 100 / total_);
+        std::snprintf(line, sizeof line, "\rtervik: %s %lld%%", what_, done_ * 100 / total_);
     else
-        std::fprintf(stderr, "\r%s: %lld MiB", what_, done_ >> 20);
+        std::snprintf(line, sizeof line, "\rtervik: %s %lld MiB", what_, done_ >> 20);
+    write_progress(line);
 }
 
 }  // namespace tool

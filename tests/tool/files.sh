@@ -111,7 +111,7 @@ mkdir outdir
 while IFS='|' read -r output status reason; do
     $TERVIK upper -o "$output" "$ansi" >"$work/out" 2>"$work/err"
     got=$?
-    if [ "$got" -eq "$status" ] && { [ -z "$reason" ] || tr -d '\r' <"$work/err" | grep -qx "tervik: upper: cannot write '$output': $reason"; }; then
+    if [ "$got" -eq "$status" ] && { [ -z "$reason" ] || grep -qx "tervik: upper: cannot write '$output': $reason" "$work/err"; }; then
         pass "upper -o $output: $status${reason:+, $reason}"
     else
         fail "upper -o $output: exit $got ($(cat "$work/err"))"
@@ -131,7 +131,7 @@ left=$(find "$work" -name '*.tmp')
 # Failures name the reason, for inputs too.
 while IFS='|' read -r args message; do
     $TERVIK $args >/dev/null 2>"$work/err"
-    tr -d '\r' <"$work/err" | grep -qx "tervik: $message" && pass "$args: $message" || fail "$args: $(cat "$work/err")"
+    grep -qx "tervik: $message" "$work/err" && pass "$args: $message" || fail "$args: $(cat "$work/err")"
 done <<'EOF_TABLE'
 sort outdir|sort: cannot read 'outdir': is a directory
 sort none.txt|sort: cannot read 'none.txt': no such file
@@ -141,14 +141,20 @@ decode -o /dev/full same.txt|decode: cannot write '/dev/full': disk full
 EOF_TABLE
 
 # A reader that is gone before the first write (true ends long before Wine
-# has started the tool): one wording, with the command, whether the command
-# writes through the C library or by itself.
-for command in locale check "upper same.txt" "sort same.txt"; do
+# has started the tool): on a Linux host the run ends as a Linux program
+# that SIGPIPE ends, silently with status 141, whether the command writes
+# through the C library or by itself, and to a pipe named by -o too.
+for command in locale check "upper same.txt" "sort same.txt" "upper -o /dev/stdout same.txt"; do
     # shellcheck disable=SC2086  # the command's words
     $TERVIK $command 2>"$work/err" | true
-    tr -d '\r' <"$work/err" | grep -qx "tervik: ${command%% *}: cannot write standard output: the pipe was closed" &&
-        pass "$command | true: the pipe was closed" || fail "$command | true: $(cat "$work/err")"
+    got=${PIPESTATUS[0]}
+    [ "$got" -eq 141 ] && [ ! -s "$work/err" ] && pass "$command | true: status 141, no message" ||
+        fail "$command | true: exit $got ($(cat "$work/err"))"
 done
+$TERVIK upper -o >(true) same.txt 2>"$work/err"
+got=$?
+[ "$got" -eq 141 ] && [ ! -s "$work/err" ] && pass "upper -o >(true): status 141, no message" ||
+    fail "upper -o >(true): exit $got ($(cat "$work/err"))"
 
 # Output lost on its way to standard output is a failure.
 for command in info locale check --help "help sort" "sort same.txt" "upper same.txt"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tool on a Linux host behaves as a Linux program: a name that Windows
-# keeps for a device is a file's name.
+# keeps for a device is a file's name, and the tool's own lines end in LF.
 # shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -56,5 +56,27 @@ seq 3000 | sort -r >lines.txt
 expect_status "sort -T con" 0 $TERVIK sort -S 1K -T con lines.txt
 seq 3000 | LC_ALL=C sort >lines.want
 expect_same "sorts through the folder con" "$work/out" lines.want
+
+# The tool's own lines end in LF: the version, info, locale, help, a
+# message; data lines keep their own ends (sort.sh, filters.sh).
+while IFS='|' read -r args status; do
+    # shellcheck disable=SC2086  # the command's words
+    $TERVIK $args >"$work/out" 2>"$work/err"
+    got=$?
+    if [ "$got" -eq "$status" ] && { [ -s "$work/out" ] || [ -s "$work/err" ]; }; then
+        if grep -q $'\r' "$work/out" "$work/err"; then fail "$args: CR in its lines"; else pass "$args: LF line ends"; fi
+    else
+        fail "$args: exit $got ($(outputs))"
+    fi
+done <<'EOF_TABLE'
+--version|0
+info|0
+locale 0x1004|0
+help sort|0
+check|0
+sort --bogus|2
+EOF_TABLE
+[ "$($TERVIK locale 0x1004 | awk '{print $3}')" = 1257 ] && pass "locale 0x1004 | awk: 1257" ||
+    fail "locale 0x1004 | awk: $($TERVIK locale 0x1004 | od -c | head -n 2)"
 
 finish

@@ -47,7 +47,7 @@ interrupt() {
     local status=$?
     [ "$status" -eq "$want" ] && pass "$name: exit $want" || fail "$name: exit $status ($(cat "$work/err"))"
     if [ "$want" -eq 130 ]; then
-        [ "$(tr -d '\r' <"$work/err")" = "tervik: sort: interrupted" ] && pass "$name: one message, naming the command" ||
+        [ "$(cat "$work/err")" = "tervik: sort: interrupted" ] && pass "$name: one message, naming the command" ||
             fail "$name: stderr $(cat "$work/err")"
     fi
     # A killed process's files are closed by the wine server just after it

@@ -41,7 +41,7 @@ grep -q '^  FAIL  version resource' "$work/out" && pass "check names the failing
 
 # --- --version ------------------------------------------------------------------
 expect_status "--version" 0 $TERVIK --version
-printf 'tervik %s\r\n' "$version" >"$work/want"
+printf 'tervik %s\n' "$version" >"$work/want"  # LF: a Linux host's line end
 expect_same "--version is the DLL's version resource" "$work/out" "$work/want"
 # ./tervik runs the 32-bit tool; through a link (one on PATH, say) too.
 if [ "$own" = 14c ]; then
