@@ -45,7 +45,7 @@ const std::vector<Command>& commands()
           {"check", 'c', nullptr, "only tell whether the input is sorted: 0 if so, 1 naming the first line out of order"},
           {"buffer-size", 'S', "SIZE", "sort at most SIZE bytes in memory at once (K, M, G; default 256M)"},
           {"temporary-directory", 'T', "DIR",
-           "merge through files in DIR (default: beside the output, or %TEMP%)"},
+           "merge through files in DIR (default: $TMPDIR or /tmp; on Windows beside the output, or %TEMP%)"},
           {"parallel", 0, "N", "sort on N threads (default: the number of processors)"}},
          "Lines end at LF; a CR before it belongs to the line end, and each line keeps its own.  A last line\n"
          "without one gets the line end of the line before it.  Lines are compared as zero-terminated strings\n"

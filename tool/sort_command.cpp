@@ -15,6 +15,7 @@
 #include "stream.h"
 #include "text.h"
 #include "threads.h"
+#include "wine_host.h"
 
 namespace tool {
 
@@ -65,14 +66,25 @@ bool parse_threads(const std::string& text, unsigned& threads)
     return true;
 }
 
-// The directory of a named output file, or the system's temporary directory.
+// Where the run files go without -T.  On a Linux host, as for every program
+// there, $TMPDIR or else /tmp (./tervik hands TMPDIR over as TERVIK_TMPDIR,
+// see there); the Windows folder of temporary files that Wine gives is
+// inside its prefix, where nobody looks for them.  On Windows, the
+// directory of a named output file or else that folder.
 std::string default_temporaries(const std::string& output, bool output_is_file)
 {
+    wchar_t path[MAX_PATH + 1] = L"";
+    if (under_wine_on_linux()) {
+        for (const wchar_t* name : {L"TERVIK_TMPDIR", L"TMPDIR"}) {
+            const DWORD n = GetEnvironmentVariableW(name, path, MAX_PATH + 1);
+            if (n > 0 && n <= MAX_PATH) return utf8(path);
+        }
+        return "/tmp";
+    }
     if (output_is_file) {
         const std::size_t slash = output.find_last_of("\\/");
         return slash == std::string::npos ? "." : output.substr(0, slash + 1);
     }
-    wchar_t path[MAX_PATH + 1] = L"";
     const DWORD n = GetTempPathW(MAX_PATH + 1, path);
     return n > 0 && n <= MAX_PATH ? utf8(path) : ".";
 }

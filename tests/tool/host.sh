@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tool on a Linux host behaves as a Linux program: a name that Windows
-# keeps for a device is a file's name, and the tool's own lines end in LF.
+# keeps for a device is a file's name, temporary files go where $TMPDIR
+# says, and the tool's own lines end in LF.
 # shellcheck source=tests/tool/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -56,6 +57,36 @@ seq 3000 | sort -r >lines.txt
 expect_status "sort -T con" 0 $TERVIK sort -S 1K -T con lines.txt
 seq 3000 | LC_ALL=C sort >lines.want
 expect_same "sorts through the folder con" "$work/out" lines.want
+
+# Without -T the run files go to $TMPDIR, else /tmp; never into the Wine
+# prefix.  Wine keeps its server's socket under TMPDIR, so ./tervik hands
+# it to the tool as TERVIK_TMPDIR; a test may start no wine server of its
+# own, so the tool is run so here.  A sort still reading its pipe shows
+# where its run files are.
+mkdir tmpdir
+mkfifo fifo
+# temporaries_in DIR COMMAND...: runs COMMAND sort, which spills from a
+# pipe, and prints one of its run files in DIR while it waits for the rest.
+temporaries_in() {
+    local dir=$1 tries=0; shift
+    { seq 5000; sleep 3; } >fifo &
+    "$@" sort -S 1K fifo >/dev/null 2>"$work/err" &
+    local sort=$!
+    until ls "$dir"/tervik-sort-*.tmp >/dev/null 2>&1 || [ $tries -ge 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+    ls "$dir"/tervik-sort-*.tmp 2>/dev/null | head -n 1
+    wait "$sort"
+}
+[ -n "$(temporaries_in tmpdir env TERVIK_TMPDIR="$work/tmpdir" $TERVIK)" ] && pass "run files in \$TMPDIR" ||
+    fail "no run files in \$TMPDIR ($(cat "$work/err"))"
+[ -z "$(ls tmpdir)" ] && pass "and removed" || fail "left: $(ls tmpdir)"
+[ -n "$(temporaries_in /tmp env -u TMPDIR $TERVIK)" ] && pass "run files in /tmp without \$TMPDIR" ||
+    fail "no run files in /tmp ($(cat "$work/err"))"
+if [ "$own" = 14c ]; then
+    wrapper=$(cd "$FIXTURES/../../.." && pwd)/tervik
+    [ -n "$(temporaries_in tmpdir env TMPDIR="$work/tmpdir" "$wrapper")" ] && pass "./tervik: run files in \$TMPDIR" ||
+        fail "./tervik: no run files in \$TMPDIR ($(cat "$work/err"))"
+    [ -z "$(ls tmpdir)" ] && pass "and no wine server's folder there" || fail "left: $(ls tmpdir)"
+fi
 
 # The tool's own lines end in LF: the version, info, locale, help, a
 # message; data lines keep their own ends (sort.sh, filters.sh).

@@ -31,7 +31,7 @@ interrupt() {
     # A script's background command starts with SIGINT ignored, which a
     # shell cannot undo; a terminal's or timeout's SIGINT finds it not so.
     [ "$whom" = group ] && set -m
-    env --default-signal=INT "$@" sort -S 2M -o "$dir/out.txt" "$big" 2>"$work/err" &
+    env --default-signal=INT "$@" sort -S 2M -T "$dir" -o "$dir/out.txt" "$big" 2>"$work/err" &
     local pid=$! tries=0
     set +m
     until ls "$dir"/tervik-sort-*.tmp >/dev/null 2>&1 || [ $tries -ge 300 ]; do sleep 0.1; tries=$((tries + 1)); done
