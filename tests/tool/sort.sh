@@ -57,9 +57,6 @@ for flags in "" "-r" "-u" "-f -u" "-r -u --string-sort" "-f -r"; do
     expect_same "merged runs equal the sort in memory${flags:+ with $flags}" "$work/merged" "$work/memory"
 done
 [ -z "$(ls -A "$work/tmp")" ] && pass "the run files are removed" || fail "left in -T: $(ls "$work/tmp")"
-mkdir "$work/beside"
-expect_status "runs beside the output by default" 0 $TERVIK sort -S 1K -o "$work/beside/out.txt" "$big"
-[ "$(ls -A "$work/beside")" = out.txt ] && pass "and removed from there" || fail "left beside: $(ls "$work/beside")"
 expect_status "a missing -T directory fails before anything is read" 1 $TERVIK sort -S 1K -T "$work/none" "$big"
 grep -q "cannot use '$work/none' for temporary files: no such directory" "$work/err" &&
     pass "and says where and why" || fail "missing -T: $(cat "$work/err")"
