@@ -15,20 +15,43 @@
    every sort agrees (counted strings in word sort are not transitively
    ordered): a text ends at its first zero byte, as the host's strings do. */
 
-static unsigned long order_flags(int ignore_case, int string_sort)
+/* The flag a keyword names, or 0. */
+static unsigned long flag_named(PyObject* name)
 {
-    return (ignore_case ? TERVIK_IGNORECASE : 0) | (string_sort ? TERVIK_STRINGSORT : 0);
+    if (PyUnicode_CompareWithASCIIString(name, "ignore_case") == 0) return TERVIK_IGNORECASE;
+    if (PyUnicode_CompareWithASCIIString(name, "string_sort") == 0) return TERVIK_STRINGSORT;
+    return 0;
 }
 
-static PyObject* compare(PyObject* module, PyObject* args, PyObject* kwargs)
+/* The arguments of a fast call: `positional` texts, then the keyword-only
+   flags.  A sort key is a call per item of a sort, where building a tuple
+   and a dict of its arguments would cost as much as the key itself. */
+static int order_arguments(PyObject* const* args, Py_ssize_t count, PyObject* names, Py_ssize_t positional,
+                           const char* function, unsigned long* flags)
 {
-    static char* keywords[] = {"", "", "ignore_case", "string_sort", NULL};
-    PyObject *first, *second;
-    int ignore_case = 0, string_sort = 0;
+    if (count != positional) {
+        PyErr_Format(PyExc_TypeError, "%s() takes %zd positional argument%s but %zd %s given", function, positional,
+                     positional == 1 ? "" : "s", count, count == 1 ? "was" : "were");
+        return -1;
+    }
+    *flags = 0;
+    for (Py_ssize_t i = 0; names && i < PyTuple_GET_SIZE(names); i++) {
+        PyObject* name = PyTuple_GET_ITEM(names, i);
+        const unsigned long flag = flag_named(name);
+        const int truth = flag ? PyObject_IsTrue(args[count + i]) : -1;
+        if (!flag) PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", function, name);
+        if (truth < 0) return -1;
+        *flags = truth ? *flags | flag : *flags & ~flag;
+    }
+    return 0;
+}
+
+static PyObject* compare(PyObject* module, PyObject* const* args, Py_ssize_t count, PyObject* names)
+{
+    unsigned long flags;
     (void)module;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "OO|$pp:compare", keywords, &first, &second, &ignore_case,
-                                     &string_sort))
-        return NULL;
+    if (order_arguments(args, PyVectorcall_NARGS(count), names, 2, "compare", &flags) < 0) return NULL;
+    PyObject *first = args[0], *second = args[1];
     HostText a, b;
     if (host_text_init(&a, first, "compare", 1) < 0) return NULL;
     if (host_text_init(&b, second, "compare", 2) < 0) {
@@ -40,7 +63,6 @@ static PyObject* compare(PyObject* module, PyObject* args, PyObject* kwargs)
         host_text_release(&b);
         return NULL;
     }
-    const unsigned long flags = order_flags(ignore_case, string_sort);
     int result;
     if (a.length + b.length < LONG_TEXT) {
         result = tervik_compare_string(flags, a.bytes, TERVIK_TERMINATED, b.bytes, TERVIK_TERMINATED);
@@ -75,17 +97,15 @@ static PyObject* key_of(unsigned long flags, const HostText* text)
     return key;
 }
 
-static PyObject* sort_key(PyObject* module, PyObject* args, PyObject* kwargs)
+static PyObject* sort_key(PyObject* module, PyObject* const* args, Py_ssize_t count, PyObject* names)
 {
-    static char* keywords[] = {"", "ignore_case", "string_sort", NULL};
-    PyObject* object;
-    int ignore_case = 0, string_sort = 0;
-    (void)module;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O|$pp:sort_key", keywords, &object, &ignore_case, &string_sort))
-        return NULL;
+    unsigned long flags;
     HostText text;
-    if (host_text_init(&text, object, "sort_key", 1) < 0) return NULL;
-    PyObject* key = key_of(order_flags(ignore_case, string_sort), &text);
+    (void)module;
+    if (order_arguments(args, PyVectorcall_NARGS(count), names, 1, "sort_key", &flags) < 0 ||
+        host_text_init(&text, args[0], "sort_key", 1) < 0)
+        return NULL;
+    PyObject* key = key_of(flags, &text);
     host_text_release(&text);
     return key;
 }
@@ -500,35 +520,39 @@ static PyObject* locale_info(PyObject* module, PyObject* args, PyObject* kwargs)
 #define TEXT_DOC  "bytes are the host's bytes; a str is converted to code page 1257 first.\n"
 #define CLASS_DOC "c is a byte (an int 0..255), one character of a str or a bytes object of one byte.\n"
 
-#define FUNCTION(name, doc)                                                         \
-    {                                                                               \
-#name, (PyCFunction)(void (*)(void))name, METH_VARARGS | METH_KEYWORDS, doc \
+/* Most functions take their arguments as a tuple and a dict; the order's
+   two are fast calls (order_arguments). */
+#define FUNCTION(name, calls, doc)                           \
+    {                                                        \
+#name, (PyCFunction)(void (*)(void))name, calls, doc \
     }
+#define TUPLE_CALL METH_VARARGS | METH_KEYWORDS
+#define FAST_CALL  METH_FASTCALL | METH_KEYWORDS
 
 static PyMethodDef methods[] = {
-    FUNCTION(compare, "compare($module, a, b, /, *, ignore_case=False, string_sort=False)\n--\n\n"
-                      "CompareStringA of two zero-terminated strings: -1, 0 or 1 in the host's order.\n"
-                      "A text ends at its first zero byte.\n" FLAGS_DOC TEXT_DOC),
-    FUNCTION(sort_key, "sort_key($module, text, /, *, ignore_case=False, string_sort=False)\n--\n\n"
-                       "A key whose bytewise order is compare()'s order: sorted(words, key=tervik.sort_key).\n" FLAGS_DOC TEXT_DOC),
-    FUNCTION(upper, "upper($module, text, /)\n--\n\n"
-                    "CharUpperBuffA over every byte, as bytes; a str comes back as a str.\n"),
-    FUNCTION(lower, "lower($module, text, /)\n--\n\n"
-                    "CharLowerBuffA over every byte, as bytes; a str comes back as a str.\n"),
-    FUNCTION(to_oem, "to_oem($module, text, /)\n--\n\nCharToOemBuffA: the OEM bytes of an ANSI text.\n" TEXT_DOC),
-    FUNCTION(from_oem, "from_oem($module, data, /)\n--\n\nOemToCharBuffA: the ANSI bytes of OEM bytes.\n"),
-    FUNCTION(is_alpha, "is_alpha($module, c, /)\n--\n\nIsCharAlphaA: whether c is a letter.\n" CLASS_DOC),
-    FUNCTION(is_upper, "is_upper($module, c, /)\n--\n\nIsCharUpperA: whether c is a capital.\n" CLASS_DOC),
-    FUNCTION(is_lower, "is_lower($module, c, /)\n--\n\nIsCharLowerA: whether c is a small letter.\n" CLASS_DOC),
-    FUNCTION(encode, "encode($module, text, /, default=None, *, strict=False, errors=None)\n--\n\n"
-                     "WideCharToMultiByte to code page 1257, one byte a character. A character without a byte\n"
-                     "becomes default (one byte; None: b'?'), or with errors goes to that codec error handler\n"
-                     "('strict', 'ignore', 'backslashreplace', ...); strict=True is errors='strict'.\n"),
-    FUNCTION(decode, "decode($module, data, /, errors=None)\n--\n\n"
-                     "MultiByteToWideChar from code page 1257: every byte has its character, so no error\n"
-                     "handler is ever called.\n"),
-    FUNCTION(locale_info, "locale_info($module, lctype, /)\n--\n\n"
-                          "GetLocaleInfoA's entry of an LCTYPE (e.g. 0x1004) for the locale 0x0427.\n"),
+    FUNCTION(compare, FAST_CALL, "compare($module, a, b, /, *, ignore_case=False, string_sort=False)\n--\n\n"
+                                 "CompareStringA of two zero-terminated strings: -1, 0 or 1 in the host's order.\n"
+                                 "A text ends at its first zero byte.\n" FLAGS_DOC TEXT_DOC),
+    FUNCTION(sort_key, FAST_CALL, "sort_key($module, text, /, *, ignore_case=False, string_sort=False)\n--\n\n"
+                                  "A key whose bytewise order is compare()'s order: sorted(words, key=tervik.sort_key).\n" FLAGS_DOC TEXT_DOC),
+    FUNCTION(upper, TUPLE_CALL, "upper($module, text, /)\n--\n\n"
+                                "CharUpperBuffA over every byte, as bytes; a str comes back as a str.\n"),
+    FUNCTION(lower, TUPLE_CALL, "lower($module, text, /)\n--\n\n"
+                                "CharLowerBuffA over every byte, as bytes; a str comes back as a str.\n"),
+    FUNCTION(to_oem, TUPLE_CALL, "to_oem($module, text, /)\n--\n\nCharToOemBuffA: the OEM bytes of an ANSI text.\n" TEXT_DOC),
+    FUNCTION(from_oem, TUPLE_CALL, "from_oem($module, data, /)\n--\n\nOemToCharBuffA: the ANSI bytes of OEM bytes.\n"),
+    FUNCTION(is_alpha, TUPLE_CALL, "is_alpha($module, c, /)\n--\n\nIsCharAlphaA: whether c is a letter.\n" CLASS_DOC),
+    FUNCTION(is_upper, TUPLE_CALL, "is_upper($module, c, /)\n--\n\nIsCharUpperA: whether c is a capital.\n" CLASS_DOC),
+    FUNCTION(is_lower, TUPLE_CALL, "is_lower($module, c, /)\n--\n\nIsCharLowerA: whether c is a small letter.\n" CLASS_DOC),
+    FUNCTION(encode, TUPLE_CALL, "encode($module, text, /, default=None, *, strict=False, errors=None)\n--\n\n"
+                                 "WideCharToMultiByte to code page 1257, one byte a character. A character without a byte\n"
+                                 "becomes default (one byte; None: b'?'), or with errors goes to that codec error handler\n"
+                                 "('strict', 'ignore', 'backslashreplace', ...); strict=True is errors='strict'.\n"),
+    FUNCTION(decode, TUPLE_CALL, "decode($module, data, /, errors=None)\n--\n\n"
+                                 "MultiByteToWideChar from code page 1257: every byte has its character, so no error\n"
+                                 "handler is ever called.\n"),
+    FUNCTION(locale_info, TUPLE_CALL, "locale_info($module, lctype, /)\n--\n\n"
+                                      "GetLocaleInfoA's entry of an LCTYPE (e.g. 0x1004) for the locale 0x0427.\n"),
     {NULL, NULL, 0, NULL},
 };
 

@@ -62,6 +62,11 @@ def test_sort_keys_order_as_compare_does(flags):
         assert (ka > kb) - (ka < kb) == tervik.compare(a, b, **flags), (a, b)
 
 
+def test_flags_take_any_truth_value():
+    assert tervik.sort_key("Ab", ignore_case=1, string_sort=[]) == tervik.sort_key("aB", ignore_case=True)
+    assert tervik.compare("a", "A", ignore_case="yes", string_sort=0) == 0
+
+
 def test_sorted_by_key_is_sorted_by_compare():
     words = ["co-op", "coop", "Coop", "coo", "it's", "its", "a", "aa", "-aA", "Ąžuolas", "ąžuolas", "azuolas", "", "-"]
     for flags in FLAG_SETS:
@@ -104,6 +109,11 @@ def test_letter_classes():
     assert tervik.is_upper("Ą") and tervik.is_lower("ą") and not tervik.is_alpha("-")
 
 
+class Unsure:
+    def __bool__(self):
+        raise ValueError("neither true nor false")
+
+
 class Index:
     def __init__(self, value):
         self.value = value
@@ -131,7 +141,10 @@ def test_class_tests_take_what_python_calls_an_int_or_one_character():
     (lambda: tervik.is_alpha(), TypeError, "is_alpha()"),
     (lambda: tervik.compare("a", 1), TypeError, "compare() argument 2 must be str or bytes-like object, not int"),
     (lambda: tervik.sort_key(["a"]), TypeError, "sort_key() argument 1 must be str or bytes-like object, not list"),
-    (lambda: tervik.sort_key("a", flags=1), TypeError, "flags"),
+    (lambda: tervik.sort_key("a", flags=1), TypeError, "sort_key() got an unexpected keyword argument 'flags'"),
+    (lambda: tervik.sort_key("a", True), TypeError, "sort_key() takes 1 positional argument but 2 were given"),
+    (lambda: tervik.compare("a"), TypeError, "compare() takes 2 positional arguments but 1 was given"),
+    (lambda: tervik.compare("a", "b", ignore_case=Unsure()), ValueError, "neither true nor false"),
     (lambda: tervik.from_oem("a"), TypeError, "from_oem() argument must be bytes-like object, not str"),
     (lambda: tervik.encode(b"a"), TypeError, "encode()"),
     (lambda: tervik.encode("a", b"**"), ValueError, "not 2 bytes"),
