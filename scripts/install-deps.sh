@@ -11,7 +11,9 @@
 # module and the SQLite extension: Python's headers, setuptools, wheel, pip,
 # venv and pytest, SQLite's headers and its shell; and for the PostgreSQL
 # extension and its tests, the server, its headers with PGXS and
-# pg_regress, and its contrib modules (postgres_fdw, amcheck).
+# pg_regress, and its contrib modules (postgres_fdw, amcheck); glibc's
+# locale sources, from which the Python benchmark makes lt_LT.UTF-8 for
+# locale.strxfrm.
 # Uses apt-get as root, through sudo otherwise, and names the packages
 # when neither is possible.
 set -euo pipefail
@@ -61,6 +63,7 @@ need sqlite3                    command -v sqlite3
 need postgresql-15              test -x /usr/lib/postgresql/15/bin/postgres
 need postgresql-server-dev-15   test -f /usr/lib/postgresql/15/lib/pgxs/src/makefiles/pgxs.mk
 need postgresql-contrib         test -f /usr/share/postgresql/15/extension/postgres_fdw.control
+need locales                    test -f /usr/share/i18n/locales/lt_LT
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

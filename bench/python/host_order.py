@@ -6,15 +6,21 @@ in an order that rotates from round to round:
   COLLATE BINARY and NOCASE on the same rows: the sort alone, and the query
   with every row fetched;
 - sorted(words, key=tervik.sort_key) against sorted(words) of the same words
-  (bytes of code page 1257, and str);
-- tervik.decode/encode against Python's cp1257 codec and glibc's iconv
-  (iconv -f CP1257 -t UTF-16LE and back, over the same file): 100 MB whole,
-  and 100 MB in pieces of 1 MiB as a reader of a stream converts it.
+  (bytes of code page 1257, and str), and against sorted(words,
+  key=locale.strxfrm) under glibc's lt_LT.UTF-8 (made with localedef in a
+  private folder when the system has not generated it);
+- tervik.decode/encode and the codec tervik-1257 (bytes.decode,
+  str.encode) against Python's cp1257 codec and glibc's iconv (iconv -f
+  CP1257 -t UTF-16LE and back, over the same file): 100 MB whole, and 100 MB
+  in pieces of 1 MiB as a reader of a stream converts it;
+- four threads against one, each keying, decoding or encoding long texts
+  (eight of an eighth of the size each).
 
     python3 bench/python/host_order.py [--extension PATH] [--rounds N] [--quick]
 """
 
 import argparse
+import locale
 import os
 import random
 import sqlite3
@@ -22,6 +28,7 @@ import statistics
 import subprocess
 import tempfile
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 import tervik
 
@@ -102,15 +109,38 @@ def bench_sqlite(extension, rows, count):
     report("The same with every row fetched", medians, times, "ORDER BY x COLLATE BINARY, rows fetched")
 
 
+def collating_locale(name="lt_LT.UTF-8"):
+    """Sets LC_COLLATE to glibc's Lithuanian locale, which localedef makes in
+    a private folder (LOCPATH) when the system has not generated it; None
+    when neither can be had."""
+    try:
+        return locale.setlocale(locale.LC_COLLATE, name)
+    except locale.Error:
+        pass
+    folder = tempfile.mkdtemp(prefix="tervik-locale-")
+    subprocess.run(["localedef", "-i", name.split(".")[0], "-f", "UTF-8", os.path.join(folder, name)],
+                   capture_output=True)
+    os.environ["LOCPATH"] = folder
+    try:
+        return locale.setlocale(locale.LC_COLLATE, name)
+    except locale.Error:
+        print(f"(no {name} locale: localedef could not make one; sorted(key=locale.strxfrm) is left out)")
+        return None
+
+
 def bench_sorted(count_words, count):
     strs = words(count_words)
     host = [tervik.encode(w) for w in strs]
-    medians, times = rounds({
+    contenders = {
         "sorted(bytes)": lambda: sorted(host),
         "sorted(bytes, key=tervik.sort_key)": lambda: sorted(host, key=tervik.sort_key),
         "sorted(str)": lambda: sorted(strs),
         "sorted(str, key=tervik.sort_key)": lambda: sorted(strs, key=tervik.sort_key),
-    }, count)
+    }
+    collation = collating_locale()
+    if collation:
+        contenders[f"sorted(str, key=locale.strxfrm), {collation}"] = lambda: sorted(strs, key=locale.strxfrm)
+    medians, times = rounds(contenders, count)
     report(f"Python sort of {count_words:,} words", medians, times, "sorted(bytes)")
 
 
@@ -147,6 +177,7 @@ def bench_conversions(size, count):
                 "tervik.decode, 1 MiB pieces": each(tervik.decode, data_pieces),
                 "bytes.decode('cp1257'), 1 MiB pieces": each(lambda p: p.decode("cp1257"), data_pieces),
                 "iconv -f CP1257 -t UTF-16LE": iconv("CP1257", "UTF-16LE", ansi),
+                "bytes.decode('tervik-1257'), 1 MiB pieces": each(lambda p: p.decode("tervik-1257"), data_pieces),
             }),
             ("encode (str to code page 1257)", {
                 "tervik.encode, whole": lambda: tervik.encode(decoded),
@@ -154,11 +185,30 @@ def bench_conversions(size, count):
                 "tervik.encode, 1 MiB pieces": each(tervik.encode, str_pieces),
                 "str.encode('cp1257'), 1 MiB pieces": each(lambda p: p.encode("cp1257"), str_pieces),
                 "iconv -f UTF-16LE -t CP1257": iconv("UTF-16LE", "CP1257", utf16),
+                "str.encode('tervik-1257'), 1 MiB pieces": each(lambda p: p.encode("tervik-1257"), str_pieces),
             }),
         ]:
             medians, times = rounds(contenders, count)
             names = list(contenders)
             report_rates(f"{direction}, {len(data) / 1e6:.0f} MB", medians, times, len(data), [names[4], names[1], names[3]])
+
+
+def bench_threads(size, count):
+    """The same long texts by one thread, then by four at once: the calls
+    give up the GIL, so the four run side by side."""
+    host = [text(size // 8, seed) for seed in range(8)]
+    strs = [h.decode("cp1257") for h in host]
+    pool = ThreadPoolExecutor(4)
+    for name, function, inputs in [("tervik.sort_key", tervik.sort_key, host), ("tervik.decode", tervik.decode, host),
+                                   ("tervik.encode", tervik.encode, strs)]:
+        medians, times = rounds({
+            f"{name}, one thread": lambda: [function(t) for t in inputs],
+            f"{name}, four threads": lambda: list(pool.map(function, inputs)),
+        }, count)
+        one, four = medians[f"{name}, one thread"], medians[f"{name}, four threads"]
+        report(f"{name} of 8 texts of {size // 8 / 1e6:.1f} MB", medians, times, f"{name}, one thread")
+        print(f"  four threads: {one / four:.2f} times as fast as one")
+    pool.shutdown()
 
 
 def main():
@@ -172,6 +222,7 @@ def main():
     bench_sqlite(args.extension, rows, count)
     bench_sorted(rows, count)
     bench_conversions(size, count)
+    bench_threads(size, count)
     print(f"\nload average {os.getloadavg()[0]:.1f} at the end")
 
 
