@@ -76,7 +76,7 @@ void long_buffer(const Context& context, const Direction& d, const Inputs& in, c
     DWORD size = static_cast<DWORD>(in.text.size());
     Job job;
     job.row = make_row(name, "Mchar/s", in.text.size() / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.want_vs_loop = 1.0;
     job.row.copy_mbytes = in.text.size() / 1e6;
     job.row.want_vs_copy = copy_goal(job.row.path, 1.0, 0.8);
@@ -100,7 +100,7 @@ void long_string(const Context& context, const Direction& d, const Inputs& in, c
     Scratch t(in.string), s(in.string), l(in.string);
     Job job;
     job.row = make_row(name, "Mchar/s", (in.string.size() - 1) / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.tervik = {[&] { (api.tervik.*d.string)(t.data()); }, t.restore()};
     job.system = {[&] { (api.system.*d.string)(s.data()); }, s.restore()};
     job.loop = {[&] { map_string_in_place(table, l.data()); }, l.restore()};
@@ -131,7 +131,7 @@ void short_strings(const Context& context, const Direction& d, const Inputs& in,
     Scratch t(pieces.arena), s(pieces.arena), l(pieces.arena);
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.want_vs_loop = 0.9;
     job.tervik = {[&] { pass(api.tervik, t.data()); }, t.restore()};
     job.system = {[&] { pass(api.system, s.data()); }, s.restore()};

@@ -124,7 +124,7 @@ void widen_short(const Context& context, const ShortTexts& in, const Tables& tab
 
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.want_vs_system = 1.5;
     job.row.want_vs_loop = 0.8;
     job.tervik = {[&] { pass(tervik, t.data()); }, {}};
@@ -163,7 +163,7 @@ void narrow_short(const Context& context, const ShortTexts& in, const Tables& ta
 
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.want_vs_system = 1.5;
     job.row.want_vs_loop = 0.8;
     job.tervik = {[&] { pass(tervik, &t[0]); }, {}};
@@ -213,7 +213,7 @@ void widen_text(const Context& context, const Text& text, const Tables& tables, 
     TrafficCopy copy(size);
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.want_vs_loop = 1.0;
     job.row.copy_mbytes = copy.mbytes();
     job.row.want_vs_copy = text.ascii ? copy_goal(job.row.path, 0.67, 0.6) : copy_goal(job.row.path, 0.6, 0.5);
@@ -244,7 +244,7 @@ void narrow_text(const Context& context, const Text& text, const Tables& tables,
     TrafficCopy copy(size);
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.copy_mbytes = copy.mbytes();
     job.row.want_vs_copy = text.ascii ? copy_goal(job.row.path, 0.67, 0.6) : copy_goal(job.row.path, 0.6, 0.5);
     job.tervik = {[&] { tervik(kCodePage, 0, source, count, &t[0], size, nullptr, nullptr); }, {}};

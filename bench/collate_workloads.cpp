@@ -88,7 +88,7 @@ void sort_words(const Context& context, const Words& words, DWORD flags)
     };
     Job job;
     job.row = make_row(name, "kword/s", words.word.size() / 1e3);
-    job.row.path = path_up_to(Widest::Sse2);
+    job.row.path = path_up_to(langfunc::InstructionSet::Sse2);
     job.row.want_vs_loop = 0.9;
     job.tervik = {[&] { std::sort(t.begin(), t.end(), by(tervik)); }, reset(t)};
     job.system = {[&] { std::sort(s.begin(), s.end(), by(system)); }, reset(s)};
@@ -161,7 +161,7 @@ void short_pairs(const Context& context, const Pairs& pairs, DWORD flags)
     };
     Job job;
     job.row = make_row(name, "Mcall/s", first.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Sse2);
+    job.row.path = path_up_to(langfunc::InstructionSet::Sse2);
     job.row.want_vs_loop = 0.9;
     job.tervik = {[&] { pass(tervik); }, {}};
     job.system = {[&] { pass(system); }, {}};

@@ -34,7 +34,7 @@ void print_machine()
                 info.dwNumberOfProcessors, wine.empty() ? "" : ", Wine ", wine.c_str());
     std::printf("process code pages: ANSI %u, OEM %u\n", GetACP(), GetOEMCP());
     std::printf("instruction set tervik.dll chooses here: %s (each row names the path its export ran)\n",
-                bench::path_up_to(bench::Widest::Avx512).c_str());
+                bench::path_up_to(langfunc::InstructionSet::Avx512).c_str());
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ void long_text(const Context& context, const Direction& d, const Source& in, con
     std::string t(size + 1, '\0'), s(size + 1, '\0'), l(size + 1, '\0'), c(size + 1, '\0');
     Job job;
     job.row = make_row(name, "Mchar/s", size / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.copy_mbytes = size / 1e6;
     if (buffer_form) job.row.want_vs_loop = 1.0;
     if (buffer_form) job.row.want_vs_copy = copy_goal(job.row.path, 1.0, 0.8);
@@ -132,7 +132,7 @@ void short_strings(const Context& context, const Direction& d, const Source& in,
     std::string t(pieces.arena.size(), '\0'), s = t, l = t;
     Job job;
     job.row = make_row(name, "Mcall/s", pieces.offset.size() / 1e6);
-    job.row.path = path_up_to(Widest::Avx512);
+    job.row.path = path_up_to(langfunc::InstructionSet::Avx512);
     job.row.want_vs_loop = 0.9;
     job.tervik = {[&] { pass(api.tervik, &t[0]); }, {}};
     job.system = {[&] { pass(api.system, &s[0]); }, {}};

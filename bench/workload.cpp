@@ -44,14 +44,10 @@ const char* all_bytes()
     return bytes;
 }
 
-std::string path_up_to(Widest widest)
+std::string path_up_to(langfunc::InstructionSet widest)
 {
-    using langfunc::InstructionSet;
-    const InstructionSet supported = langfunc::SupportedInstructionSet();
-    if (widest == Widest::Avx512 && supported >= InstructionSet::Avx512) return "avx512";
-    if (widest >= Widest::Avx2 && supported >= InstructionSet::Avx2) return "avx2";
-    if (widest != Widest::Scalar && supported >= InstructionSet::Sse2) return "sse2";
-    return "scalar";
+    const langfunc::InstructionSet supported = langfunc::SupportedInstructionSet();
+    return langfunc::InstructionSetName(supported < widest ? supported : widest);
 }
 
 double copy_goal(const std::string& path, double avx512, double other)
@@ -72,7 +68,7 @@ void measure(const Context& context, Job& job, const Agreement& agreement)
     size_t next = 2;
     if (job.loop.run) job.row.loop = seconds[next++];
     if (job.copy.run) job.row.copy = seconds[next++];
-    if (job.row.path.empty()) job.row.path = path_up_to(Widest::Scalar);
+    if (job.row.path.empty()) job.row.path = path_up_to(langfunc::InstructionSet::Scalar);
     if (agreement.by_design)
         job.row.differences = std::to_string(agreement.by_design) + "/" + std::to_string(agreement.compared) + " " + agreement.what;
     job.row.unexpected = agreement.unexpected != 0;

@@ -4,6 +4,7 @@
 #define TERVIK_BENCH_WORKLOAD_H
 
 #include "api.h"
+#include "instruction_set.h"
 #include "report.h"
 #include "timing.h"
 
@@ -55,15 +56,10 @@ void run_codepage_workloads(const Context& context);
 
 std::string mib(size_t bytes);  // "16 MiB"
 
-// The widest instruction set an export's code is built for.
-enum class Widest { Scalar,
-                    Sse2,
-                    Avx2,
-                    Avx512 };
-
-// The path tervik.dll runs for such code on this CPU: it chooses by CPUID
-// and XGETBV, from the same source that is compiled into the benchmark.
-std::string path_up_to(Widest widest);
+// The path tervik.dll runs on this CPU for an export whose widest path is
+// `widest`: the DLL chooses by CPUID and XGETBV, from the same source that
+// is compiled into the benchmark.
+std::string path_up_to(langfunc::InstructionSet widest);
 
 // The figure against memcpy of a row that ran `path`: `avx512` where the
 // AVX-512 path ran, `other` on the paths before it.

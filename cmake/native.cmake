@@ -8,8 +8,9 @@ endif()
 
 add_library(langfunc STATIC ${LANGFUNC_CORE_SOURCES} ${LANGFUNC_NATIVE_SOURCES}
   ${PROJECT_SOURCE_DIR}/src/platform/platform_native.cpp
-  ${PROJECT_SOURCE_DIR}/src/base/instruction_set_testing.cpp)
-target_include_directories(langfunc PUBLIC ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/src/base ${PROJECT_SOURCE_DIR}/src)
+  ${PROJECT_SOURCE_DIR}/tests/support/instruction_set_testing.cpp)
+target_include_directories(langfunc PUBLIC ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/src/base ${PROJECT_SOURCE_DIR}/src
+  ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(langfunc PUBLIC LANGFUNC_BUILD)
 target_compile_options(langfunc PRIVATE ${TERVIK_WARNINGS})
 
@@ -31,6 +32,7 @@ if(TERVIK_TESTS)
   target_link_libraries(gtest_main INTERFACE GTest::gtest_main)
   find_package(Threads REQUIRED)
   add_subdirectory(tests/native)
+  include(${PROJECT_SOURCE_DIR}/cmake/scalar-only.cmake)
   add_subdirectory(tests/lib)
   add_subdirectory(tests/postgres)
 endif()

@@ -43,6 +43,7 @@ need util-linux                 command -v setarch
 need googletest                 test -f /usr/src/googletest/CMakeLists.txt
 need libgtest-dev               test -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake
 need clang                      command -v clang++
+need mingw-w64-common           test -d /usr/share/mingw-w64/include
 need libclang-rt-dev            installed libclang-rt-dev
 need llvm                       command -v llvm-dlltool
 need lld                        command -v lld-link

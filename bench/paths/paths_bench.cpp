@@ -159,10 +159,6 @@ int main(int argc, char** argv)
          }},
     };
 
-    const struct {
-        InstructionSet set;
-        const char* name;
-    } sets[] = {{InstructionSet::Scalar, "scalar"}, {InstructionSet::Sse2, "sse2"}, {InstructionSet::Avx2, "avx2"}, {InstructionSet::Avx512, "avx512"}};
 #ifdef _WIN32
     const char* build = sizeof(void*) == 4 ? "the DLL's sources, 32-bit, under Wine" : "the DLL's sources, x64, under Wine";
 #else
@@ -170,18 +166,18 @@ int main(int argc, char** argv)
 #endif
     std::printf("%s, each instruction set this CPU has; best of 7 measurements\n\n", build);
     std::printf("| %-40s | %-7s |", "workload", "unit");
-    for (const auto& s : sets) std::printf(" %9s |", s.name);
+    for (InstructionSet set : langfunc::kInstructionSets) std::printf(" %9s |", langfunc::InstructionSetName(set));
     std::printf("\n|%s|---------|", std::string(42, '-').c_str());
-    for (size_t k = 0; k < sizeof sets / sizeof *sets; ++k) std::printf("----------:|");
+    for (size_t k = 0; k < std::size(langfunc::kInstructionSets); ++k) std::printf("----------:|");
     std::printf("\n");
     for (const Workload& w : workloads) {
         std::printf("| %-40s | %-7s |", w.name.c_str(), w.unit);
-        for (const auto& s : sets) {
-            if (s.set > langfunc::SupportedInstructionSet()) {
+        for (InstructionSet set : langfunc::kInstructionSets) {
+            if (set > langfunc::SupportedInstructionSet()) {
                 std::printf(" %9s |", "-");
                 continue;
             }
-            langfunc::testing::use_instruction_set(s.set);
+            langfunc::testing::use_instruction_set(set);
             std::printf(" %9.1f |", w.units_per_pass / seconds_per_pass(w.pass));
             std::fflush(stdout);
         }

@@ -62,8 +62,6 @@ double best_exact_pass(const std::vector<const char*>& words, const std::vector<
     return best;
 }
 
-constexpr const char* kSetNames[] = {"scalar", "sse2", "avx2", "avx512"};
-
 template <typename Each>
 void for_each_set(Each each)
 {
@@ -104,7 +102,7 @@ void report_exact_keys()
     for (const char* w : words.word) text_bytes += lengths.emplace_back(std::strlen(w));
     std::vector<uint8_t> keys(2 * words.arena.size() + 2);
     std::printf("\nword sort keys of 1 M words at their exact size (2n + 2), M keys/s, best of 7 passes\n\n|");
-    for_each_set([](InstructionSet set) { std::printf(" %8s |", kSetNames[int(set)]); });
+    for_each_set([](InstructionSet set) { std::printf(" %8s |", langfunc::InstructionSetName(set)); });
     std::printf(" key bytes / text byte |\n|");
     for_each_set([](InstructionSet) { std::printf("---------:|"); });
     std::printf("----------------------:|\n|");
@@ -124,7 +122,7 @@ void report_sort_keys()
     bench::make_words(words, 200000, 6);
     std::printf("\nsort keys (SortKey), MB/s of text without terminators, best of 7 passes\n\n");
     std::printf("| %-26s | %-24s |", "words", "flags");
-    for_each_set([](InstructionSet set) { std::printf(" %8s |", kSetNames[int(set)]); });
+    for_each_set([](InstructionSet set) { std::printf(" %8s |", langfunc::InstructionSetName(set)); });
     std::printf("\n|----------------------------|--------------------------|");
     for_each_set([](InstructionSet) { std::printf("---------:|"); });
     std::printf("\n");

@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "instruction_sets.h"
+
 #define LANGFUNC_SSE2 __attribute__((target("sse2")))
 #define LANGFUNC_AVX2 __attribute__((target("avx2")))
 // For the helpers of an AVX2 block: always inlined, so that no 256-bit value
@@ -25,16 +27,39 @@
 
 namespace langfunc {
 
-// In order: each set includes the ones before it.
-enum class InstructionSet : uint8_t { Scalar,
-                                      Sse2,
-                                      Avx2,
-                                      Avx512 };
+// In the order of the registry: each set includes the ones before it.
+enum class InstructionSet : uint8_t {
+#define LANGFUNC_ENUMERATOR(Name, name, registers) Name,
+    LANGFUNC_INSTRUCTION_SETS(LANGFUNC_ENUMERATOR)
+#undef LANGFUNC_ENUMERATOR
+};
 
-// The best set this CPU supports, from its CPUID feature bits; AVX2 also
-// needs the system to save the AVX registers, and AVX-512 the opmask and
-// ZMM registers besides, which XGETBV tells.
+// Every set of this build, in order, and the name of each.
+inline constexpr InstructionSet kInstructionSets[] = {
+#define LANGFUNC_SET(Name, name, registers) InstructionSet::Name,
+    LANGFUNC_INSTRUCTION_SETS(LANGFUNC_SET)
+#undef LANGFUNC_SET
+};
+inline constexpr const char* kInstructionSetNames[] = {
+#define LANGFUNC_NAME(Name, name, registers) #name,
+    LANGFUNC_INSTRUCTION_SETS(LANGFUNC_NAME)
+#undef LANGFUNC_NAME
+};
+
+constexpr const char* InstructionSetName(InstructionSet set)
+{
+    return kInstructionSetNames[static_cast<int>(set)];
+}
+
+// The best set this CPU and system run: the last of the registry whose
+// runs_name() holds.
 InstructionSet SupportedInstructionSet();
+
+// Whether this CPU and system run each set: runs_scalar() always, the
+// others from the CPU's feature bits (base/instruction_set_x86.cpp).
+#define LANGFUNC_RUNS(Name, name, registers) bool runs_##name();
+LANGFUNC_INSTRUCTION_SETS(LANGFUNC_RUNS)
+#undef LANGFUNC_RUNS
 
 }  // namespace langfunc
 

@@ -1,6 +1,7 @@
 // The one dispatch point of the fast paths.  A Paths holds, for one
 // instruction set, a pointer to each kernel that the exports hand their work
-// to; module/paths.cpp fills one Paths for each set.  The first call that
+// to; module/paths_name.cpp fills one Paths for each set of the registry, and
+// module/paths.cpp defines the choice declared here.  The first call that
 // needs a kernel asks the CPU which set it runs and keeps that set's Paths,
 // and every later call goes straight to it.  The exports check their
 // arguments themselves and call the chosen kernel once.
@@ -60,9 +61,8 @@ struct Paths {
     bool byte_permutes;
 };
 
-// The kernels of `set` (module/paths.cpp).
-const Paths& PathsOf(InstructionSet set);
-
+// Defined by module/paths.cpp, beside the tables: the families, below it,
+// reach their kernels through these two names alone.
 namespace detail {
 extern const Paths* chosen_paths;
 const Paths& choose_paths();

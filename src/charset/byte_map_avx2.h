@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "../base/instruction_set.h"
-#include "../base/streaming.h"
+#include "../base/streaming_avx2.h"
 #include "byte_map_scalar.h"
 #include "byte_map_sse2.h"
 

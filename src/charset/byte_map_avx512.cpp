@@ -4,7 +4,7 @@
 
 #include "../base/instruction_set.h"
 #include "../base/lanes_avx512.h"
-#include "../base/streaming.h"
+#include "../base/streaming_avx512.h"
 
 namespace langfunc::avx512 {
 namespace {

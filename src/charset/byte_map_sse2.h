@@ -10,7 +10,7 @@
 
 #include "../base/instruction_set.h"
 #include "../base/tuning.h"
-#include "../base/vector.h"
+#include "../base/vector_sse2.h"
 #include "byte_map_scalar.h"
 
 namespace langfunc::sse2 {

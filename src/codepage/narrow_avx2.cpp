@@ -5,8 +5,8 @@
 // for each.  Each block is settled before its one store.
 #include <immintrin.h>
 
-#include "../base/streaming.h"
-#include "../base/string_length.h"
+#include "../base/streaming_avx2.h"
+#include "../base/string_length_sse2.h"
 #include "low_unit_rows.h"
 #include "narrow.h"
 #include "unit_entries.h"

@@ -14,7 +14,7 @@
 
 #include "../base/instruction_set.h"
 #include "../base/lanes_avx512.h"
-#include "../base/streaming.h"
+#include "../base/streaming_avx512.h"
 #include "code_page_table.h"
 #include "low_unit_rows.h"
 

@@ -2,8 +2,8 @@
 // other units through the index, 16 entries built in a vector register.
 #include <emmintrin.h>
 
-#include "../base/streaming.h"
-#include "../base/string_length.h"
+#include "../base/streaming_sse2.h"
+#include "../base/string_length_sse2.h"
 #include "narrow.h"
 #include "unit_entries.h"
 

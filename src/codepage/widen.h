@@ -31,23 +31,6 @@ inline void widen_by_table(const uint8_t* src, WCHAR* dst, int n)
     for (int i = 0; i < n; ++i) __builtin_memcpy(dst + i, &CodePageTable[src[i]], sizeof(WCHAR));
 }
 
-// A fast path's two ways through `n` units: `ordinary(src, dst, n)`
-// stores those n units and no others, and `streamed(src, dst, n, head)` the
-// same, streaming the whole lines of the target from unit `head` on.
-using OrdinaryWiden = void (*)(const uint8_t* src, WCHAR* dst, int n);
-using StreamedWiden = void (*)(const uint8_t* src, WCHAR* dst, int n, int head);
-
-// A counted conversion by the path's two ways; every streamed store is fenced
-// before the export returns.
-template <OrdinaryWiden kOrdinary, StreamedWiden kStreamed>
-inline void widen_counted_on(const uint8_t* src, WCHAR* dst, int n)
-{
-    const int head = streamed_head(dst, n);
-    if (head < 0) return kOrdinary(src, dst, n);
-    kStreamed(src, dst, n, head);
-    sse2::end_streaming();
-}
-
 // The two kernels that each path's file defines in the path's namespace.
 #define LANGFUNC_WIDEN_KERNELS                                 \
     void widen_counted(const uint8_t* src, WCHAR* dst, int n); \

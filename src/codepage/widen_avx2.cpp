@@ -3,8 +3,9 @@
 #include <immintrin.h>
 
 #include "../base/row_lookup.h"
-#include "../base/string_length.h"
-#include "widen.h"
+#include "../base/streaming_avx2.h"
+#include "../base/string_length_sse2.h"
+#include "widen_sse2.h"
 
 namespace langfunc::avx2 {
 namespace {

@@ -2,8 +2,8 @@
 // vector register, or sixteen bytes of ASCII unpacked at once.
 #include <immintrin.h>
 
-#include "../base/string_length.h"
-#include "widen.h"
+#include "../base/string_length_sse2.h"
+#include "widen_sse2.h"
 
 namespace langfunc::sse2 {
 namespace {

@@ -2,6 +2,7 @@
 #include <emmintrin.h>
 
 #include "../charset/case_rules.h"
+#include "../base/vector_sse2.h"
 #include "compare.h"
 
 namespace langfunc::sse2 {

@@ -33,23 +33,13 @@ InstructionSet best_set()
     return best;
 }
 
-const char* set_name(InstructionSet set)
-{
-    switch (set) {
-    case InstructionSet::Sse2: return "sse2";
-    case InstructionSet::Avx2: return "avx2";
-    case InstructionSet::Avx512: return "avx512";
-    default: return "scalar";
-    }
-}
-
 // Each test runs once for each set faster than scalar, against the scalar
 // one, and on a CPU that lacks the set says that it was skipped.
 class InstructionSets : public ::testing::TestWithParam<InstructionSet> {
 protected:
     void SetUp() override
     {
-        if (GetParam() > best_set()) GTEST_SKIP() << "this CPU lacks " << set_name(GetParam());
+        if (GetParam() > best_set()) GTEST_SKIP() << "this CPU lacks " << langfunc::InstructionSetName(GetParam());
     }
 };
 
@@ -775,8 +765,15 @@ TEST_P(InstructionSets, ComparisonsAcrossAPageBoundary)
     }
 }
 
+// A build of the scalar set alone has none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(InstructionSets);
+
+// Every set of the registry after the first, scalar, which they are held to.
 INSTANTIATE_TEST_SUITE_P(Paths, InstructionSets,
-                         ::testing::Values(InstructionSet::Sse2, InstructionSet::Avx2, InstructionSet::Avx512),
-                         [](const ::testing::TestParamInfo<InstructionSet>& info) { return set_name(info.param); });
+                         ::testing::ValuesIn(std::begin(langfunc::kInstructionSets) + 1,
+                                             std::end(langfunc::kInstructionSets)),
+                         [](const ::testing::TestParamInfo<InstructionSet>& info) {
+                             return langfunc::InstructionSetName(info.param);
+                         });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The main of the native tests: every test runs on the instruction set that
-// --instruction-set= names (scalar, sse2, avx2 or avx512; default: the best this CPU
-// supports).  A set that the CPU lacks skips the run with exit code 77.
+// --instruction-set= names (a name of the registry, base/instruction_sets.h;
+// default: the best this CPU supports).  A set that the CPU lacks skips the run with exit code 77.
 // Under Wine, standard output is in binary mode, as in win_test_main.cpp.
 #include <gtest/gtest.h>
 
@@ -20,17 +20,6 @@ using langfunc::InstructionSet;
 
 constexpr int kSkipped = 77;
 
-struct Named {
-    const char* name;
-    InstructionSet set;
-};
-constexpr Named kSets[] = {
-    {"scalar", InstructionSet::Scalar},
-    {"sse2", InstructionSet::Sse2},
-    {"avx2", InstructionSet::Avx2},
-    {"avx512", InstructionSet::Avx512},
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -46,8 +35,8 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], kOption, sizeof kOption - 1) != 0) continue;
         name = argv[i] + sizeof kOption - 1;
         bool known = false;
-        for (const Named& n : kSets)
-            if (std::strcmp(n.name, name) == 0) set = n.set, known = true;
+        for (InstructionSet each : langfunc::kInstructionSets)
+            if (std::strcmp(langfunc::InstructionSetName(each), name) == 0) set = each, known = true;
         if (!known) {
             std::fprintf(stderr, "unknown instruction set %s\n", name);
             return 2;

@@ -1,6 +1,6 @@
 #include "instruction_set_testing.h"
 
-#include "paths.h"
+#include "module/paths.h"
 
 namespace langfunc::testing {
 

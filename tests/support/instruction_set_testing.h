@@ -1,4 +1,5 @@
-// The native build's control over the instruction set, for its tests only:
+// The tests' control over the instruction set (the native tests, the static
+// library of the DLL's sources under Wine, the paths benchmark):
 // the DLL takes no configuration and always runs the best supported set.
 #ifndef LANGFUNC_INSTRUCTION_SET_TESTING_H
 #define LANGFUNC_INSTRUCTION_SET_TESTING_H
