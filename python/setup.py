@@ -20,8 +20,9 @@ from setuptools.command.build_ext import build_ext
 HERE = os.path.dirname(os.path.abspath(__file__))
 CANDIDATES = [os.path.join(HERE, "core"), os.path.dirname(HERE)]
 FAMILIES = ["charset", "collate", "locale", "codepage"]
-SHARED = ["base/instruction_set.cpp", "base/paths.cpp", "module/identity.cpp", "module/lifetime.cpp",
-          "module/paths.cpp"]
+# The choice of a path (base/instruction_set*.cpp) and each set's table of
+# kernels (module/paths*.cpp), as in CMakeLists.txt.
+SHARED = ["base/instruction_set*.cpp", "module/identity.cpp", "module/lifetime.cpp", "module/paths*.cpp"]
 # The DLL's reverse code page table, which its first conversion builds: the
 # library has a constant one of its own in lib/src.
 DLL_ONLY = ["codepage/reverse_code_page_table.cpp"]
@@ -60,7 +61,7 @@ def core_sources(root):
     excluded = {os.path.join(root, "src", name) for name in DLL_ONLY}
     sources = [path for family in FAMILIES for path in sorted(glob(os.path.join(root, "src", family, "*.cpp")))
                if path not in excluded]
-    sources += [os.path.join(root, "src", name) for name in SHARED]
+    sources += [path for name in SHARED for path in sorted(glob(os.path.join(root, "src", name)))]
     sources += sorted(glob(os.path.join(root, "lib", "src", "*.cpp")))
     return [os.path.relpath(path, HERE) for path in sources]
 
