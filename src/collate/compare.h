@@ -91,7 +91,11 @@ inline int sign(int difference) { return (difference > 0) - (difference < 0); }
 
 // One plain step on the next byte of each string: kPassed when the two
 // have equal keys and need no full step, kStopped when a full step is
-// needed, otherwise the result that their different weights decide.
+// needed, otherwise the result that their different weights decide.  A
+// passed step finds no difference and remembers none, so that after any run
+// of them the two rests compare as the whole strings do: a caller may make
+// these steps on bytes it makes one at a time (the UTF-8 comparison of the
+// native library does) and hand the rests to the comparison where they stop.
 constexpr int kPassed = 0;
 constexpr int kStopped = -1;
 

@@ -173,4 +173,37 @@ TEST(Utf8Text, TheComparisonIsTheComparisonOfTheHostBytes)
     EXPECT_EQ(tervik_utf8_compare(0, "coo", 3, "co-op", 5), TERVIK_LESS_THAN);
 }
 
+// The comparison reads the texts in place until the plain steps stop, and
+// converts only the rests: every pair of short texts over the pieces that
+// meet those steps (case partners, the skipped signs, characters of one to
+// four bytes with and without a byte, a lead byte cut short or followed by
+// another character, a stray continuation byte, the zero byte) compares as
+// the host bytes of the whole texts do.
+TEST(Utf8Text, TheComparisonInPlaceIsTheComparisonOfTheHostBytes)
+{
+    const std::vector<std::string> pieces = {"a", "A", "-", "'",
+                                             "\xC4\x85", "\xC4\x84", "\xC4", "\x85",
+                                             "\xD0\xB6", "\xC2\xAD", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                             std::string(1, '\0')};
+    std::vector<std::string> texts = {""};
+    for (const std::string& p : pieces) {
+        texts.push_back(p);
+        for (const std::string& q : pieces) texts.push_back(p + q);
+    }
+    for (const char* p : {"a", "-", "\xC4\x85", "\xC4"})
+        for (const char* q : {"a", "-", "\xC4\x85", "\xC4"})
+            for (const char* r : {"a", "'", "\xC4\x84", "\x85"}) texts.push_back(std::string(p) + q + r);
+    for (unsigned long flags : kFlagSets) {
+        for (const std::string& a : texts) {
+            const std::string ha = host_of(a);
+            for (const std::string& b : texts) {
+                const std::string hb = host_of(b);
+                ASSERT_EQ(tervik_utf8_compare(flags, a.data(), a.size(), b.data(), b.size()),
+                          tervik_compare_string(flags, ha.c_str(), TERVIK_TERMINATED, hb.c_str(), TERVIK_TERMINATED))
+                    << flags << " '" << a << "' '" << b << "'";
+            }
+        }
+    }
+}
+
 }  // namespace
