@@ -105,8 +105,18 @@ def bench_sqlite(extension, rows, count):
     medians, times = rounds({f"ORDER BY x COLLATE {c}, sort only": sort_only(c) for c in collations}, count)
     report(f"SQLite {sqlite3.sqlite_version}, {rows:,} rows of words, the sort alone", medians, times,
            "ORDER BY x COLLATE BINARY, sort only")
+    goal(medians, "sort only")
     medians, times = rounds({f"ORDER BY x COLLATE {c}, rows fetched": fetch_all(c) for c in collations}, count)
     report("The same with every row fetched", medians, times, "ORDER BY x COLLATE BINARY, rows fetched")
+    goal(medians, "rows fetched")
+
+
+def goal(medians, kind):
+    """The collation's goal: at most 1.5 times BINARY, and no slower than
+    SQLite's own NOCASE, in the same run."""
+    tervik, binary, nocase = (medians[f"ORDER BY x COLLATE {c}, {kind}"] for c in ["TERVIK", "BINARY", "NOCASE"])
+    print(f"  goal: TERVIK/BINARY {tervik / binary:.2f} (at most 1.50: {'met' if tervik <= 1.5 * binary else 'NOT met'}),"
+          f" TERVIK/NOCASE {tervik / nocase:.2f} (at most 1.00: {'met' if tervik <= nocase else 'NOT met'})")
 
 
 def collating_locale(name="lt_LT.UTF-8"):
