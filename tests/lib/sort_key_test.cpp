@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../src/collate/sort_key_prefix.h"
 #include "guarded_buffer.h"
 #include "instruction_set_testing.h"
 #include "tervik.h"
@@ -161,6 +162,25 @@ TEST(SortKey, CutKeysAreTheBeginningOfTheWholeKey)
                 EXPECT_EQ(cut[capacity], 0xEE) << "written past the capacity";
                 EXPECT_EQ(cut.substr(0, capacity), whole.substr(0, capacity));
             }
+        }
+}
+
+// The prefix that the host tool's sort compares first is the key's first
+// 8 bytes, zeros after a shorter key: texts with fewer kept bytes than that
+// take the whole short key, signs and flag included.
+TEST(SortKeyPrefix, IsTheFirstEightBytesOfTheKey)
+{
+    std::vector<std::string> texts = random_texts(2000, 3);
+    for (const char* t : {"", "a", "a-", "-", "co-op", "coop", "abcdefg", "abcdefgh", "abcdefg-", "abcdefgh-"})
+        texts.push_back(t);
+    for (unsigned long flags : kFlagSets)
+        for (const std::string& text : texts) {
+            const Key key = sort_key(flags, text);
+            uint64_t expected = 0;
+            for (size_t i = 0; i < 8; ++i) expected = expected << 8 | (i < key.size() ? key[i] : 0);
+            EXPECT_EQ(langfunc::SortKeyPrefix(static_cast<uint32_t>(flags), reinterpret_cast<const uint8_t*>(text.c_str())),
+                      expected)
+                << "flags " << flags << ", \"" << text << "\"";
         }
 }
 
