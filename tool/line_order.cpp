@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "../src/collate/sort_key_prefix.h"
 #include "module.h"
 
 namespace tool {
@@ -10,6 +11,11 @@ int LineOrder::forward(const LineText& x, const LineText& y) const
 {
     const int first = dll().CompareStringA(TERVIK_LANGID, flags_, x.data, -1, y.data, -1);
     return first == CSTR_EQUAL ? rest(x, y) : first;
+}
+
+std::uint64_t LineOrder::abbreviated(const char* line) const
+{
+    return langfunc::SortKeyPrefix(flags_, reinterpret_cast<const std::uint8_t*>(line));
 }
 
 // The first pieces compared equal: the pieces after them decide.

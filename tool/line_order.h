@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace tool {
 
@@ -31,6 +33,21 @@ public:
     int compare(const LineText& x, const LineText& y) const { return reverse_ ? forward(y, x) : forward(x, y); }
     bool less(const LineText& x, const LineText& y) const { return compare(x, y) == CSTR_LESS_THAN; }
     bool equal(const LineText& x, const LineText& y) const { return forward(x, y) == CSTR_EQUAL; }
+
+    // The first 8 bytes of the sort key of the line's first piece, as one
+    // integer: of two lines with different abbreviated keys, the one with
+    // the smaller sorts first (last with --reverse); equal ones say nothing.
+    // The key is the native library's, made by the same code as its
+    // tervik_sort_key, whose order is this order of zero-terminated pieces.
+    std::uint64_t abbreviated(const char* line) const;
+    // less() of two lines with their abbreviated keys, which decide most
+    // pairs alone; lines of the same bytes are equal without a call.
+    bool less(const LineText& x, std::uint64_t x_key, const LineText& y, std::uint64_t y_key) const
+    {
+        if (x_key != y_key) return reverse_ ? y_key < x_key : x_key < y_key;
+        if (x.length == y.length && std::memcmp(x.data, y.data, x.length) == 0) return false;
+        return less(x, y);
+    }
 
 private:
     int forward(const LineText& x, const LineText& y) const;

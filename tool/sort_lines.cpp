@@ -15,8 +15,13 @@ constexpr std::size_t kLeastPerThread = 4096;  // fewer lines a thread are not w
 
 struct Less {
     const LineOrder& order;
-    bool operator()(const Line& x, const Line& y) const { return order.less(x.view(), y.view()); }
+    bool operator()(const Line& x, const Line& y) const { return order.less(x.view(), x.key, y.view(), y.key); }
 };
+
+void abbreviate(Line* lines, std::size_t count, const LineOrder& order)
+{
+    for (std::size_t i = 0; i < count; ++i) lines[i].key = order.abbreviated(lines[i].text);
+}
 
 // Binary insertion: each line goes after the lines it is not less than, so
 // equal lines keep their order, in about log2(n!) comparisons.
@@ -85,13 +90,18 @@ void sort_lines(Line* lines, Line* spare, std::size_t count, const LineOrder& or
 {
     const Less less{order};
     threads = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kLeastPerThread)));
-    if (threads == 1) return sort_block(lines, spare, count, less);
+    if (threads == 1) {
+        abbreviate(lines, count, order);
+        return sort_block(lines, spare, count, less);
+    }
 
     // bounds[b] to bounds[b + 1] is block b, sorted.
     std::vector<std::size_t> bounds(threads + 1);
     for (unsigned t = 0; t <= threads; ++t) bounds[t] = count * t / threads;
     run_threads(threads, [&](unsigned t) {
-        sort_block(lines + bounds[t], spare + bounds[t], bounds[t + 1] - bounds[t], less);
+        const std::size_t n = bounds[t + 1] - bounds[t];
+        abbreviate(lines + bounds[t], n, order);
+        sort_block(lines + bounds[t], spare + bounds[t], n, less);
     });
     Line *from = lines, *to = spare;
     while (bounds.size() > 2) {

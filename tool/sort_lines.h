@@ -14,16 +14,20 @@
 namespace tool {
 
 // A line as the sort holds it: its text, followed in memory by the zero byte
-// that took the place of its line end.
+// that took the place of its line end, and the first bytes of its sort key
+// (LineOrder::abbreviated), which sort_lines fills in.
 struct Line {
     const char* text;
     std::uint32_t length : 31;  // the bytes before the line end
     std::uint32_t crlf : 1;     // whether the line end is CR LF
+    std::uint64_t key;
     LineText view() const { return {text, length}; }
 };
 
 // Sorts lines[0..count) stably by `order` on up to `threads` threads, with
 // spare[0..count) as the merge buffer; the sorted lines end in `lines`.
+// Lines are compared by their abbreviated keys, and by `order` only where
+// those are equal.
 void sort_lines(Line* lines, Line* spare, std::size_t count, const LineOrder& order, unsigned threads);
 
 }  // namespace tool

@@ -140,30 +140,35 @@ bool merge(std::vector<RunFile>& runs, const SortOptions& options, Out& out, std
     struct Head {
         RunReader reader;
         LineText line;
+        std::uint64_t key;  // the line's abbreviated key
         bool crlf;
         bool live;
+    };
+    const LineOrder& order = options.order;
+    auto next = [&](Head& h) {
+        h.live = h.reader.next(h.line, h.crlf, error);
+        if (h.live) h.key = order.abbreviated(h.line.data);
+        return h.live || error.empty();
     };
     std::vector<Head> heads;
     heads.reserve(runs.size());  // each line points into its reader's buffer
     for (const RunFile& run : runs) {
         LARGE_INTEGER zero{};
         SetFilePointerEx(run.file, zero, nullptr, FILE_BEGIN);
-        heads.push_back({RunReader(run, buffer), {}, false, false});
-        Head& h = heads.back();
-        h.live = h.reader.next(h.line, h.crlf, error);
-        if (!h.live && !error.empty()) return false;
+        heads.push_back({RunReader(run, buffer), {}, 0, false, false});
+        if (!next(heads.back())) return false;
     }
     std::size_t leaves = 1;
     while (leaves < heads.size()) leaves *= 2;
     std::vector<std::uint32_t> tree(2 * leaves, kNone);
     for (std::size_t i = 0; i < heads.size(); ++i) tree[leaves + i] = static_cast<std::uint32_t>(i);
-    const LineOrder& order = options.order;
     std::string kept;  // the last line written, for --unique
     bool any = false;
     auto first = [&](std::uint32_t left, std::uint32_t right) {
         if (left == kNone || !heads[left].live) return right;
         if (right == kNone || !heads[right].live) return left;
-        return order.less(heads[right].line, heads[left].line) ? right : left;
+        const Head &l = heads[left], &r = heads[right];
+        return order.less(r.line, r.key, l.line, l.key) ? right : left;
     };
     for (std::size_t n = leaves - 1; n >= 1; --n) tree[n] = first(tree[2 * n], tree[2 * n + 1]);
     for (;;) {
@@ -176,8 +181,7 @@ bool merge(std::vector<RunFile>& runs, const SortOptions& options, Out& out, std
             any = true;
         }
         // The line's bytes stay valid until its reader moves on.
-        h.live = h.reader.next(h.line, h.crlf, error);
-        if (!h.live && !error.empty()) return false;
+        if (!next(h)) return false;
         for (std::size_t n = (leaves + w) / 2; n >= 1; n /= 2) tree[n] = first(tree[2 * n], tree[2 * n + 1]);
     }
 }

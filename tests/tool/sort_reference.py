@@ -62,11 +62,14 @@ def compare_lines(px, py, string_sort):
 
 def generate(count, seed):
     """Short lines of hyphens, apostrophes, soft hyphens and case pairs, now
-    and then a zero byte: many lines equal to others but not the same bytes."""
+    and then a zero byte: many lines equal to others but not the same bytes.
+    A quarter begin with one of a few stems of 8 letters or more, so that
+    the sort's first 8 key bytes tie and the rest of the line decides."""
     rng = random.Random(seed)
     out = bytearray()
+    stems = [b"", b"", b"", b"", b"", b"", b"", b"", b"", b"aaaaaaaa", b"aaaa-aaaa", b"AAAAaaaa"]
     for _ in range(count):
-        line = bytes(rng.choice(ALPHABET) for _ in range(rng.randint(0, 5)))
+        line = rng.choice(stems) + bytes(rng.choice(ALPHABET) for _ in range(rng.randint(0, 5)))
         if rng.random() < 0.02:
             line += b"\0" + bytes(rng.choice(ALPHABET) for _ in range(rng.randint(0, 2)))
         out += line + b"\n"
