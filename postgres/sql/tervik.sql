@@ -67,6 +67,11 @@ SELECT count(*) AS pairs,
        count(*) FILTER (WHERE (a.x #<# b.x) = (ka < kb) AND (a.x #<=# b.x) = (ka <= kb) AND (a.x #=# b.x) = (ka = kb)
                           AND (a.x #>=# b.x) = (ka >= kb) AND (a.x #># b.x) = (ka > kb)) AS operators
 FROM (SELECT x, tervik_sortkey(x) AS ka FROM words) a, LATERAL (SELECT x, tervik_sortkey(x) AS kb FROM words) b;
+-- A varchar column takes the class as text.
+CREATE TABLE names (x varchar(20));
+INSERT INTO names VALUES ('Coop'), ('coop'), ('co-op');
+CREATE INDEX names_host ON names (x tervik_ops);
+SELECT x FROM names ORDER BY x USING #<#;
 -- The pitfall: without the operator, ORDER BY sorts in the column's
 -- collation, and so does a comparison with <.
 SELECT x FROM words WHERE x IN ('Coop', 'coop', 'co-op') ORDER BY x COLLATE "C";

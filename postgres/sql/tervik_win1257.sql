@@ -21,6 +21,10 @@ RESET enable_seqscan;
 
 -- Case maps over the bytes; the text that comes back is the database's.
 SELECT tervik_upper('ąžuolas'), tervik_lower('ĄŽUOLAS'), tervik_lower('ß');
+-- A byte mapped as its Cyrillic twin may be one that the server cannot
+-- show in UTF-8: € (0x80) becomes 0x90, which WIN1257 stores as it stands.
+SELECT tervik_encode(tervik_lower('€'));
+SELECT tervik_lower('€');
 -- Every byte but zero is a text here, as it stands.
 SELECT tervik_decode('\xc0fe'::bytea), convert_to(tervik_decode('\xc0fe'::bytea), 'WIN1257');
 SELECT tervik_decode('\x00'::bytea);

@@ -30,6 +30,8 @@ def pg_config(option):
 
 BINDIR, SHAREDIR, PKGLIBDIR = pg_config("--bindir"), pg_config("--sharedir"), pg_config("--pkglibdir")
 AS_ROOT = os.geteuid() == 0
+# Clients speak UTF-8 whatever the locale, which would give them SQL_ASCII.
+CLIENT = dict(os.environ, PGCLIENTENCODING="UTF8")
 _open = []  # every Installation and Server not yet removed
 
 
@@ -163,7 +165,7 @@ class Server:
         (the data of COPY ... FROM STDIN) `sql` is one statement."""
         command = [os.path.join(BINDIR, "psql"), "-X", "-q", "-At", "-v", "ON_ERROR_STOP=1",
                    *self.connection(database), *(["-f", "-"] if stdin is None else ["-c", sql])]
-        done = subprocess.run(command, input=sql.encode() if stdin is None else stdin, capture_output=True)
+        done = subprocess.run(command, input=sql.encode() if stdin is None else stdin, capture_output=True, env=CLIENT)
         if done.returncode != 0:
             raise RuntimeError(f"psql: {sql}\n{done.stderr.decode(errors='replace')}")
         return done.stdout.decode()
