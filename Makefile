@@ -6,7 +6,8 @@
 #   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
 #   make demo     the host tool on the sample data
 #   make bench    the benchmark against the system functions (under Wine), 32-bit then x64, then the
-#                 Python module and the SQLite extension against Python's codec, iconv and SQLite
+#                 Python module and the SQLite extension against Python's codec, iconv and SQLite,
+#                 then the PostgreSQL extension against the server's own orders
 #   make lint     shellcheck over the scripts, clang-format over the C and C++ files, the layers of src/
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
 #   make soak     the long thread and load/unload runs
@@ -119,6 +120,8 @@ bench: deps
 	@$(MAKE) --no-print-directory python
 	@echo "== the Python module and the SQLite extension"
 	@$(VENV)/bin/python bench/python/host_order.py --extension $(LINUX)/sqlite/tervik_sqlite.so $(PY_BENCH_ARGS)
+	@echo "== the PostgreSQL extension on servers of its own"
+	@$(VENV)/bin/python bench/postgres/server_order.py --extension $(LINUX)/postgres $(PG_BENCH_ARGS)
 
 fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
