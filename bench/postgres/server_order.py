@@ -20,12 +20,12 @@ import argparse
 import os
 import subprocess
 import sys
-import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(HERE, "..", "..", "tests", "postgres"), os.path.join(HERE, "..", "python")]
 import cluster  # noqa: E402
 from host_order import report, rounds, words  # noqa: E402
+from test_shards import spread  # noqa: E402
 
 SETTINGS = {"maintenance_work_mem": "256MB", "max_parallel_maintenance_workers": "0", "work_mem": "256MB"}
 INDEXES = {
@@ -79,26 +79,10 @@ def bench_single(server, rows, count):
 
 
 def bench_shards(installation, lines, count):
-    servers = [None] * 3
-    threads = [threading.Thread(target=lambda i=i: servers.__setitem__(i, cluster.Server(installation, SETTINGS)))
-               for i in range(3)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    servers = cluster.start_servers(installation, 3, SETTINGS)
     coordinator, *shards = servers
     try:
-        from test_shards import SHARD_TABLE, coordinator_sql
-        for shard in shards:
-            shard.psql(SHARD_TABLE)
-        coordinator.psql(coordinator_sql(shards))
-        coordinator.psql("CREATE TABLE people_local (id integer PRIMARY KEY, name text NOT NULL)")
-        coordinator.psql("COPY people_local FROM STDIN", stdin=lines)
-        coordinator.psql("INSERT INTO people SELECT * FROM people_local;"
-                         "CREATE INDEX ON people_local (tervik_sortkey(name)) INCLUDE (name);"
-                         "VACUUM (FREEZE, ANALYZE) people_local")
-        for shard in shards:
-            shard.psql("CREATE INDEX ON people (tervik_sortkey(name)) INCLUDE (name); VACUUM (FREEZE, ANALYZE) people")
+        spread(coordinator, shards, lines, "(tervik_sortkey(name)) INCLUDE (name)")
         query = "SELECT name FROM {} ORDER BY tervik_sortkey(name)"
         medians, times = rounds({
             "one server, Index Only Scan": fetch_all(coordinator, query, "people_local"),
@@ -110,8 +94,7 @@ def bench_shards(installation, lines, count):
                "one server, Index Only Scan")
     finally:
         for server in servers:
-            if server:
-                server.close()
+            server.close()
 
 
 def main():

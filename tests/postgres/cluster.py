@@ -19,6 +19,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 PG_CONFIG = os.environ.get("PG_CONFIG", "pg_config")
@@ -188,6 +189,28 @@ class Server:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def start_servers(installation, count, settings=None):
+    """`count` servers started side by side; if one fails, none is left."""
+    servers, errors = [None] * count, []
+
+    def start(i):
+        try:
+            servers[i] = Server(installation, settings)
+        except Exception as error:  # noqa: BLE001 - reported below, after the others started
+            errors.append(error)
+    threads = [threading.Thread(target=start, args=(i,)) for i in range(count)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if errors:
+        for server in servers:
+            if server:
+                server.close()
+        raise errors[0]
+    return servers
 
 
 def copy_text(rows):

@@ -4,32 +4,10 @@ server, orders by tervik_sortkey(name) as one server does, each shard
 sorting its part (the remote query carries the ORDER BY) and the
 coordinator merging them."""
 
-import threading
-
 import pytest
 
 import cluster
 from conftest import million_names
-
-
-def start_servers(installation, count):
-    servers = [None] * count
-    def start(i):
-        servers[i] = cluster.Server(installation)
-    threads = [threading.Thread(target=start, args=(i,)) for i in range(count)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    if None in servers:  # a start failed: its error was printed by its thread
-        for server in servers:
-            if server:
-                server.close()
-        pytest.fail("a server did not start")
-    return servers
-
-
-SHARD_TABLE = "CREATE EXTENSION tervik; CREATE TABLE people (id integer PRIMARY KEY, name text NOT NULL)"
 
 
 def coordinator_sql(shards):
@@ -47,21 +25,28 @@ def coordinator_sql(shards):
     return "; ".join(sql)
 
 
+def spread(coordinator, shards, rows, key_index="(tervik_sortkey(name))"):
+    """The table people(id, name) over the shards, each with `key_index`,
+    and the same `rows` (COPY's text) in the coordinator's own table
+    people_local, indexed alike: the single server."""
+    table = "CREATE TABLE {} (id integer PRIMARY KEY, name text NOT NULL)"
+    for shard in shards:
+        shard.psql("CREATE EXTENSION tervik; " + table.format("people"))
+    coordinator.psql(coordinator_sql(shards))
+    coordinator.psql(table.format("people_local"))
+    coordinator.psql("COPY people_local FROM STDIN", stdin=rows)
+    coordinator.psql("INSERT INTO people SELECT * FROM people_local")
+    # Frozen, so that the visibility map lets an index answer alone.
+    for server, name in [(coordinator, "people_local"), *((shard, "people") for shard in shards)]:
+        server.psql(f"CREATE INDEX ON {name} {key_index}; VACUUM (FREEZE, ANALYZE) {name}")
+
+
 @pytest.fixture(scope="module")
 def sharded(installation):
     names = million_names()
-    coordinator, *shards = start_servers(installation, 3)
+    coordinator, *shards = cluster.start_servers(installation, 3)
     try:
-        for shard in shards:
-            shard.psql(SHARD_TABLE)
-        coordinator.psql(coordinator_sql(shards))
-        # The single server: the same rows in a table of the coordinator's own.
-        coordinator.psql("CREATE TABLE people_local (id integer PRIMARY KEY, name text NOT NULL)")
-        coordinator.psql("COPY people_local FROM STDIN", stdin=cluster.copy_text((str(i), n) for i, n in enumerate(names)))
-        coordinator.psql("INSERT INTO people SELECT * FROM people_local; CREATE INDEX ON people_local (tervik_sortkey(name))")
-        for shard in shards:
-            shard.psql("CREATE INDEX ON people (tervik_sortkey(name)); ANALYZE people")
-        coordinator.psql("ANALYZE people_local")
+        spread(coordinator, shards, cluster.copy_text((str(i), n) for i, n in enumerate(names)))
         yield coordinator, shards
     finally:
         for server in [coordinator, *shards]:
