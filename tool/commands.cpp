@@ -64,12 +64,12 @@ const std::vector<Command>& commands()
          kFilterDetails, from_oem_command},
         {"decode", "Windows-1257 text to UTF-8 (MultiByteToWideChar)", "[FILE]", 1, true,
          {kInputOption, kOutputOption}, kFilterDetails, decode_command},
-        {"encode", "UTF-8 text to Windows-1257 (WideCharToMultiByte)", "[FILE]", 1, true,
+        {"encode", "UTF-8 text to Windows-1257 (libtervik's crossing)", "[FILE]", 1, true,
          {kInputOption, kOutputOption,
           {"default", 0, "CHAR", "the stand-in for a character without a byte, itself one that has a byte (default ?)"}},
          "A leading UTF-8 byte order mark is dropped.  Input that is not UTF-8 stops the run with the offset\n"
          "of the first bad byte; standard output gets everything before that byte, a named output nothing.\n"
-         "UTF-16 code units without a byte in Windows-1257 become the default byte each; their number is\n"
+         "Characters without a byte in Windows-1257 become the default byte each; their number is\n"
          "reported and the exit status is then 1.",
          encode_command},
     };

@@ -1,16 +1,17 @@
 // tervik encode [FILE] [-o FILE] [--default CHAR]: UTF-8 text to
-// Windows-1257 through the module's WideCharToMultiByte, as a transform of
-// the filter pipeline.  A leading byte order mark is dropped.  UTF-16 code
-// units without a byte become the default byte each; their number is
+// Windows-1257 by libtervik's strict crossing (compiled into the tool), as a
+// transform of the filter pipeline.  A leading byte order mark is dropped.
+// Characters without a byte become the default byte each; their number is
 // reported and the exit status is 1.  Input that is not UTF-8 stops the run
 // with the offset of the first bad byte: a stream gets everything before
 // that byte, and a named output is not written.
 #include <string>
-#include <vector>
 
+#include "../src/codepage/utf8_sequence.h"
 #include "command.h"
 #include "filter.h"
 #include "module.h"
+#include "tervik.h"
 #include "text.h"
 
 namespace tool {
@@ -20,53 +21,11 @@ namespace {
 constexpr UINT kCodePage = 1257;
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
-// The length of the UTF-8 sequence at `p` with its code point, 0 when the
-// `available` bytes end inside a sequence that is valid so far, -1 when it is
-// not UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
-int decode_utf8(const unsigned char* p, std::size_t available, unsigned& code_point)
-{
-    const unsigned lead = p[0];
-    if (lead < 0x80) {
-        code_point = lead;
-        return 1;
-    }
-    int length = 0;
-    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code_point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code_point = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code_point = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) >= available) return 0;
-        const unsigned c = p[i];
-        if (i == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80) return -1;
-        code_point = code_point << 6 | (c & 0x3F);
-    }
-    return length;
-}
-
-void append_utf16(std::vector<WCHAR>& units, unsigned code_point)
-{
-    if (code_point < 0x10000) {
-        units.push_back(static_cast<WCHAR>(code_point));
-        return;
-    }
-    code_point -= 0x10000;
-    units.push_back(static_cast<WCHAR>(0xD800 | (code_point >> 10)));
-    units.push_back(static_cast<WCHAR>(0xDC00 | (code_point & 0x3FF)));
-}
+// The bytes of the UTF-8 sequence that `lead` begins, 0 for a byte that
+// begins none, from the crossing's own table.  The strict crossing's
+// offender is a whole character without a byte when it is that long, else a
+// part of an ill-formed sequence.
+std::size_t sequence_length(unsigned char lead) { return langfunc::kUtf8Leads[lead].length; }
 
 // The byte of CHAR, a single character that Windows-1257 has, as the module
 // maps it; false with `error` set otherwise.
@@ -85,8 +44,9 @@ bool default_byte(const std::string& text, char& byte, std::string& error)
     return true;
 }
 
-// Converts blocks of UTF-8, carrying a sequence cut by a block's end over to
-// the next block, and counts the UTF-16 code units that had no byte.
+// Converts blocks of UTF-8 through libtervik's strict crossing, carrying a
+// sequence cut by a block's end over to the next block, and counts the
+// characters that had no byte.
 class Encoder : public Transform {
 public:
     explicit Encoder(char default_char) : default_char_(default_char) {}
@@ -96,22 +56,11 @@ public:
         pending_.append(data, size);
         out.clear();
         if (!bom_checked_ && !skip_byte_order_mark()) return true;
-        units_.clear();
-        const auto* p = reinterpret_cast<const unsigned char*>(pending_.data());
-        std::size_t i = 0;
-        bool good = true;
-        while (i < pending_.size() && good) {
-            unsigned code_point = 0;
-            const int length = decode_utf8(p + i, pending_.size() - i, code_point);
-            if (length == 0) break;
-            good = length > 0;
-            if (good) append_utf16(units_, code_point);
-            if (good) i += static_cast<std::size_t>(length);
-        }
-        offset_ += i;
-        pending_.erase(0, i);
-        encode(out);  // what comes before a bad byte is still passed on
-        return good || bad(offset_, error);
+        std::size_t done = 0;
+        const bool good = encode(out, done);
+        offset_ += done;
+        pending_.erase(0, done);
+        return good || bad(offset_, error);  // what comes before a bad byte is still passed on
     }
 
     bool finish(std::string& error) override { return pending_.empty() || bad(offset_, error); }
@@ -138,25 +87,44 @@ private:
         return false;
     }
 
-    void encode(std::string& out)
+    // Appends the bytes of pending_ from `done` on, up to a cut sequence at
+    // its end (left pending) or an ill-formed one (false).  Each character
+    // without a byte becomes the default byte.
+    bool encode(std::string& out, std::size_t& done)
     {
-        const int n = static_cast<int>(units_.size());
-        out.assign(units_.size(), '\0');
-        if (n == 0) return;
-        BOOL used = 0;
-        dll().WideCharToMultiByte(kCodePage, 0, units_.data(), n, out.data(), n, &default_char_, &used);
-        if (!used) return;
-        // A unit had a byte exactly when its byte decodes back to it.
-        std::vector<WCHAR> back(units_.size());
-        dll().MultiByteToWideChar(kCodePage, 0, out.data(), n, back.data(), n);
-        for (int i = 0; i < n; ++i)
-            if (back[i] != units_[i]) ++missing_;
+        for (;;) {
+            const char* text = pending_.data() + done;
+            const std::size_t left = pending_.size() - done;
+            tervik_utf8_error offender{};
+            const std::size_t size = tervik_utf8_to_host_strict(text, left, nullptr, 0, &offender);
+            const std::size_t before = size == TERVIK_INVALID ? offender.offset : left;
+            append_host_bytes(out, text, before);
+            done += before;
+            if (size != TERVIK_INVALID) return true;
+            const std::size_t whole = sequence_length(static_cast<unsigned char>(text[before]));
+            if (whole == offender.length) {
+                out += default_char_;
+                ++missing_;
+                done += offender.length;
+                continue;
+            }
+            // A part of a sequence at the end may be completed by the next block.
+            return whole != 0 && before + offender.length == left;
+        }
+    }
+
+    // The host bytes of `length` bytes of UTF-8 that have them all.
+    static void append_host_bytes(std::string& out, const char* text, std::size_t length)
+    {
+        const std::size_t start = out.size();
+        out.resize(start + TERVIK_HOST_SIZE(length) + 1);
+        const std::size_t size = tervik_utf8_to_host(text, length, out.data() + start, out.size() - start);
+        out.resize(start + size);
     }
 
     char default_char_;
     bool bom_checked_ = false;
     std::string pending_;
-    std::vector<WCHAR> units_;
     unsigned long long offset_ = 0;
     long long missing_ = 0;
 };
@@ -173,7 +141,7 @@ int encode_command(const Arguments& args)
     const int status = run_filter("encode", args, encoder);
     if (status != kOk || encoder.missing() == 0) return status;
     const long long n = encoder.missing();
-    return fail(kFailure, "encode: " + std::to_string(n) + (n == 1 ? " UTF-16 code unit" : " UTF-16 code units") +
+    return fail(kFailure, "encode: " + std::to_string(n) + (n == 1 ? " character" : " characters") +
                               " had no byte in Windows-1257 and became the default byte");
 }
 

@@ -21,12 +21,12 @@ expect_same "every byte round trips" "$work/all.bin" "$FIXTURES/codepage-all-byt
 # output is still complete.
 printf 'a\xd0\x96b\xf0\x9f\x98\x80c\n' >"$work/foreign"
 expect_status "characters without a byte give status 1" 1 $TERVIK encode -i "$work/foreign" -o "$work/foreign.out"
-grep -q "^tervik: encode: 3 UTF-16 code units had no byte" "$work/err" && pass "the count is on standard error" ||
+grep -q "^tervik: encode: 2 characters had no byte" "$work/err" && pass "the count is on standard error" ||
     fail "the count is on standard error ($(cat "$work/err"))"
-printf 'a?b??c\n' >"$work/foreign.want"
-expect_same "one '?' per code unit, two for a character outside the BMP" "$work/foreign.out" "$work/foreign.want"
+printf 'a?b?c\n' >"$work/foreign.want"
+expect_same "one '?' per character, one outside the BMP too" "$work/foreign.out" "$work/foreign.want"
 $TERVIK encode --default '*' <"$work/foreign" >"$work/star" 2>/dev/null
-printf 'a*b**c\n' >"$work/star.want"
+printf 'a*b*c\n' >"$work/star.want"
 expect_same "--default sets the byte" "$work/star" "$work/star.want"
 
 # --default: one character, taken from the wide command line and mapped by the
