@@ -205,20 +205,30 @@ def bench_conversions(size, count):
 
 def bench_threads(size, count):
     """The same long texts by one thread, then by four at once: the calls
-    give up the GIL, so the four run side by side."""
+    give up the GIL, so the four run side by side.  Each worker drops its
+    result at once, as a reader of a stream does, and the one thread is a
+    worker as the four are: glibc's malloc then gives each worker's next
+    result the block of its last.  Results kept, or made on the main
+    thread, would each be memory faulted in afresh (malloc gives a large
+    freed block back to the system there), which costs more than the
+    conversion and would measure the kernel instead."""
     host = [text(size // 8, seed) for seed in range(8)]
     strs = [h.decode("cp1257") for h in host]
-    pool = ThreadPoolExecutor(4)
+    one, four = ThreadPoolExecutor(1), ThreadPoolExecutor(4)
     for name, function, inputs in [("tervik.sort_key", tervik.sort_key, host), ("tervik.decode", tervik.decode, host),
                                    ("tervik.encode", tervik.encode, strs)]:
+        def dropped(text):
+            function(text)
+
         medians, times = rounds({
-            f"{name}, one thread": lambda: [function(t) for t in inputs],
-            f"{name}, four threads": lambda: list(pool.map(function, inputs)),
+            f"{name}, one thread": lambda: list(one.map(dropped, inputs)),
+            f"{name}, four threads": lambda: list(four.map(dropped, inputs)),
         }, count)
-        one, four = medians[f"{name}, one thread"], medians[f"{name}, four threads"]
-        report(f"{name} of 8 texts of {size // 8 / 1e6:.1f} MB", medians, times, f"{name}, one thread")
-        print(f"  four threads: {one / four:.2f} times as fast as one")
-    pool.shutdown()
+        base = f"{name}, one thread"
+        report(f"{name} of 8 texts of {size // 8 / 1e6:.1f} MB", medians, times, base)
+        print(f"  four threads: {medians[base] / medians[f'{name}, four threads']:.2f} times as fast as one")
+    one.shutdown()
+    four.shutdown()
 
 
 def main():
