@@ -3,7 +3,8 @@
 #   make linux    the native library libtervik (.so.1 and .a) in build/linux
 #   make install  libtervik, tervik.h, its pkg-config and CMake files and the SQLite extension into PREFIX (/usr/local)
 #   make python   the Python module's sdist and wheel (build/python-dist), the wheel installed into the venv build/venv
-#   make test     every test: both DLLs (32-bit and x64) under Wine, the native build under sanitizers
+#   make test     every test: the DLLs under Wine (32-bit, x64, and ARM64 under the ARM64 Wine of
+#                 scripts/setup-arm64-wine.sh), the native build under sanitizers
 #   make demo     the host tool on the sample data
 #   make bench    the benchmark against the system functions (under Wine), 32-bit then x64, then the
 #                 Python module and the SQLite extension against Python's codec, iconv and SQLite,
@@ -17,6 +18,7 @@
 SHELL       := /bin/bash
 WIN         := build/win
 WIN64       := build/win64
+ARM64       := build/arm64
 NATIVE      := build/native
 LINUX       := build/linux
 VENV        := build/venv
@@ -34,8 +36,9 @@ generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 configure = cmake -S . -B $(1) $(call generator,$(1)) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
 WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
+ARM64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-w64-mingw32.cmake
 
-.PHONY: all deps build native linux install python dist test lint demo bench fuzz fuzz-build soak reproducible clean
+.PHONY: all deps build native linux install python dist test arm64-wine lint demo bench fuzz fuzz-build soak reproducible clean
 
 all: dist
 
@@ -45,8 +48,10 @@ deps:
 build: deps
 	@$(call configure,$(WIN),$(WIN_OPTIONS))
 	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
+	@$(call configure,$(ARM64),$(ARM64_OPTIONS))
 	@cmake --build $(WIN) -j $(JOBS)
 	@cmake --build $(WIN64) -j $(JOBS)
+	@cmake --build $(ARM64) -j $(JOBS)
 	@ln -sfn ../win64/bin $(WIN)/x64 && ln -sfn ../win/bin $(WIN64)/x86  # where each tool finds the other DLL
 
 native: deps
@@ -80,11 +85,16 @@ python: linux
 	fi
 
 dist: build linux
-	@scripts/make-dist.sh $(WIN) $(WIN64) dist
+	@scripts/make-dist.sh $(WIN) $(WIN64) dist $(ARM64)
 	@scripts/make-dist-linux.sh $(LINUX) dist
 
-test: build linux python native lint
-	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ) $(LINUX) $(VENV)
+test: build linux python native lint arm64-wine
+	@scripts/run-tests.sh $(WIN) $(WIN64) $(NATIVE) $(FUZZ) $(LINUX) $(VENV) $(ARM64)
+
+# The ARM64 Wine for the ARM64 DLL's tests, from Debian's arm64 packages,
+# once: where it cannot be set up, the script says why and the tests skip.
+arm64-wine: deps
+	@scripts/setup-arm64-wine.sh build/arm64-wine || true
 
 lint: deps
 	@scripts/lint.sh

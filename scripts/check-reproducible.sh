@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the release once more, from a copy of the tree in a folder of
 # another name and depth, and checks that it holds the same bytes as the
-# release of the tree's own build folders (build/win, build/win64 and
-# build/linux, which make reproducible brings up to date first, and which
-# make test has built before it in CI): tervik.dll, tervik.exe, both import
-# libraries (32-bit and x64) and the zip, libtervik (shared and static), the
+# release of the tree's own build folders (build/win, build/win64,
+# build/arm64 and build/linux, which make reproducible brings up to date
+# first, and which make test has built before it in CI): tervik.dll,
+# tervik.exe, both import libraries (32-bit, x64 and ARM64, which has no
+# tervik.exe) and the zip, libtervik (shared and static), the
 # SQLite extension and the Linux tarball.  Two builds of two folders, the
 # second of the release targets alone (no tests).  SOURCE_DATE_EPOCH, the
 # time the archives carry, is the last commit's unless set.
@@ -22,21 +23,23 @@ build_copy() { # build_copy FOLDER: the tree's files as they are now, built in F
         tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$1"
     (
         cd "$1"
-        for tree_arch in win:i686 win64:x86_64; do
+        for tree_arch in win:i686 win64:x86_64 arm64:aarch64; do
             tree=build/${tree_arch%:*} arch=${tree_arch#*:}
             cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch-w64-mingw32.cmake" \
                 -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
-            cmake --build "$tree" -j "$jobs" --target tervik tervik_import_lib tervik_tool >/dev/null
+            targets=(tervik tervik_import_lib)
+            [ "$arch" = aarch64 ] || targets+=(tervik_tool)
+            cmake --build "$tree" -j "$jobs" --target "${targets[@]}" >/dev/null
         done
         cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DTERVIK_TESTS=OFF >/dev/null
         cmake --build build/linux -j "$jobs" --target tervik_shared tervik_static tervik_sqlite tervik_postgres >/dev/null
-        scripts/make-dist.sh build/win build/win64 dist >/dev/null
+        scripts/make-dist.sh build/win build/win64 dist build/arm64 >/dev/null
         scripts/make-dist-linux.sh build/linux dist >/dev/null
     )
 }
 # The tree's own release first, and the copy of its files at once after it.
 mkdir -p "$work/this"
-scripts/make-dist.sh build/win build/win64 "$work/this/dist" >/dev/null
+scripts/make-dist.sh build/win build/win64 "$work/this/dist" build/arm64 >/dev/null
 scripts/make-dist-linux.sh build/linux "$work/this/dist" >/dev/null
 build_copy "$work/second-build/of/the/tree"
 

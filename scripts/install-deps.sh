@@ -4,7 +4,9 @@
 # compiler, mingw-w64 for i686 and x86_64, 32-bit and
 # 64-bit Wine, GoogleTest's sources (built by mingw for the Windows tests)
 # and its native build (for the native tests), clang with libFuzzer, lld-link (a
-# Microsoft-style linker for the tervik.lib test), zip, gnuplot for the
+# Microsoft-style linker for the tervik.lib test; clang and lld also build
+# the ARM64 DLL), qemu-user-static (which runs the ARM64 Wine of
+# scripts/setup-arm64-wine.sh), zip, gnuplot for the
 # benchmark's chart, time for the peak memory of the long sort, Python for
 # the reference order of the sort's tests, the two checkers of
 # scripts/lint.sh (clang-format, and the script checker), and for the Python
@@ -47,6 +49,7 @@ need mingw-w64-common           test -d /usr/share/mingw-w64/include
 need libclang-rt-dev            installed libclang-rt-dev
 need llvm                       command -v llvm-dlltool
 need lld                        command -v lld-link
+need qemu-user-static           command -v qemu-aarch64-static
 need zip                        command -v zip
 need gnuplot-nox                command -v gnuplot
 need time                       test -x /usr/bin/time
