@@ -8,14 +8,14 @@
 # two pytest suites (the file CTestTestfile.cmake of TEST_ROOT, written
 # here) spreads them all over the jobs, the longest first, so that no tree
 # waits for the slowest test of the one before it.
-#   scripts/run-tests.sh WIN_TREE WIN64_TREE NATIVE_TREE [FUZZ_TREE [LINUX_TREE VENV]]
+#   scripts/run-tests.sh WIN_TREE WIN64_TREE NATIVE_TREE [FUZZ_TREE [LINUX_TREE VENV [ARM64_TREE]]]
 # Every test runs once and its first result counts: a test that fails once
 # is a fault to find, not noise to run again.  When a test failed, TEST_ROOT
 # (build/test-run beside the Windows tree) keeps ctest's log of that run as
 # Testing/failed-<time>.log; the last lines name the failed tests and the
 # log, and the closing line is "N passed, N failed" over all of it.
 set -uo pipefail
-win=$1 win64=$2 native=$3 linux=${5:-build/linux} venv=${6:-build/venv}
+win=$1 win64=$2 native=$3 linux=${5:-build/linux} venv=${6:-build/venv} arm64=${7:-build/arm64}
 jobs=${JOBS:-$(nproc)}
 
 # One wine server for the whole run (both trees share one prefix): each Wine
@@ -34,8 +34,13 @@ if ! start_wine_server "$win"; then
     exit 1
 fi
 
+# The ARM64 prefix's server likewise, where the ARM64 Wine is set up (its
+# tests skip where it is not).
+"$arm64/wine-server" stop
+"$arm64/wine-server" start || echo "run-tests: no ARM64 Wine: the ARM64 tests skip"
+
 logs=$(mktemp -d)
-trap 'wineserver -k >/dev/null 2>&1; rm -rf "$logs"' EXIT
+trap 'wineserver -k >/dev/null 2>&1; "$arm64/wine-server" stop; rm -rf "$logs"' EXIT
 status=0
 
 # The two pytest suites run as ctest tests, each writing pytest's output
@@ -54,7 +59,7 @@ pytest_test() { # pytest_test NAME FOLDER COST
 }
 {
     echo "# Written by scripts/run-tests.sh: every test of make test in one ctest run."
-    echo "subdirs(\"$(readlink -f "$win")\" \"$(readlink -f "$win64")\" \"$(readlink -f "$native")\")"
+    echo "subdirs(\"$(readlink -f "$win")\" \"$(readlink -f "$win64")\" \"$(readlink -f "$native")\" \"$(readlink -f "$arm64")\")"
     pytest_test python_module tests/python 5
     pytest_test sqlite_extension tests/sqlite 40
 } >"$root/CTestTestfile.cmake"
@@ -117,7 +122,7 @@ for suite in python_module sqlite_extension; do
         echo "pytest $suite: no summary (its ctest test's result stands)"
     fi
 done
-[ "$skipped" -eq 0 ] || echo "$skipped skipped: instruction sets this CPU lacks"
+[ "$skipped" -eq 0 ] || echo "$skipped skipped: instruction sets this CPU lacks, and the ARM64 tests where no ARM64 Wine is set up"
 [ "$failed" -eq 0 ] || status=1
 echo "$passed passed, $failed failed"
 exit $status
