@@ -10,6 +10,7 @@ folders, the shared base and module files, and libtervik's face.
 """
 
 import os
+import platform
 import re
 from concurrent.futures import ThreadPoolExecutor
 from glob import glob
@@ -57,11 +58,18 @@ def project_version(root):
     return match.group(1)
 
 
+# The files of the other processor's sets, named by the set or the processor,
+# which CMake's build leaves out as well (cmake/instruction-sets.cmake).
+OTHER_PROCESSOR = (r"_(sse2|avx2|avx512|x86)\.cpp$" if platform.machine().lower() in ("aarch64", "arm64")
+                   else r"_(neon|arm64)\.cpp$")
+
+
 def core_sources(root):
     excluded = {os.path.join(root, "src", name) for name in DLL_ONLY}
     sources = [path for family in FAMILIES for path in sorted(glob(os.path.join(root, "src", family, "*.cpp")))
                if path not in excluded]
     sources += [path for name in SHARED for path in sorted(glob(os.path.join(root, "src", name)))]
+    sources = [path for path in sources if not re.search(OTHER_PROCESSOR, path)]
     sources += sorted(glob(os.path.join(root, "lib", "src", "*.cpp")))
     return [os.path.relpath(path, HERE) for path in sources]
 
