@@ -36,17 +36,16 @@ add_custom_command(OUTPUT ${TERVIK_LINK_DEF}
   DEPENDS ${TERVIK_DEF} ${PROJECT_SOURCE_DIR}/cmake/decorate-def.cmake
   COMMENT "Export definition of the ARM64 tervik.dll")
 
-set(TERVIK_ARM64_SOURCES ${LANGFUNC_CORE_SOURCES})
-list(FILTER TERVIK_ARM64_SOURCES EXCLUDE REGEX "_(sse2|avx2|avx512)\\.cpp$")
 
 # The version resource, as the other DLLs carry it.
 enable_language(RC)
 configure_file(${PROJECT_SOURCE_DIR}/src/module/version.rc.in ${CMAKE_BINARY_DIR}/version/tervik.rc @ONLY)
 
-# tervik_arm64_dll(TARGET FOLDER DEFINITIONS...): tervik.dll in FOLDER.
-function(tervik_arm64_dll target folder)
+# tervik_arm64_dll(TARGET FOLDER SOURCES DEFINITIONS...): tervik.dll in
+# FOLDER, of the core's SOURCES.
+function(tervik_arm64_dll target folder sources)
   add_library(${target} SHARED
-    ${TERVIK_ARM64_SOURCES}
+    ${${sources}}
     ${PROJECT_SOURCE_DIR}/src/module/entry.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/platform_win32.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/freestanding.cpp
@@ -75,7 +74,13 @@ function(tervik_arm64_dll target folder)
     COMMENT "Ordinal base 1 in the export table of ${target}")
 endfunction()
 
-tervik_arm64_dll(tervik ${CMAKE_BINARY_DIR}/bin)
+tervik_arm64_dll(tervik ${CMAKE_BINARY_DIR}/bin LANGFUNC_CORE_SOURCES)
+# The same DLL with the scalar path alone, for the tests to run each export
+# on both paths through the real loader.
+if(TERVIK_TESTS)
+  tervik_scalar_sources(scalar_sources ${LANGFUNC_CORE_SOURCES})
+  tervik_arm64_dll(tervik_scalar ${CMAKE_BINARY_DIR}/scalar scalar_sources LANGFUNC_SCALAR_ONLY)
+endif()
 
 # --- import libraries ---------------------------------------------------------
 # Both from the plain definition by llvm-dlltool (Debian's GNU dlltool has no

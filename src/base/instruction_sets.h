@@ -21,7 +21,8 @@
 // inside LANGFUNC_ARM64(...) only for ARM64, and neither in a build made with
 // LANGFUNC_SCALAR_ONLY; the files named by a processor (instruction_set_x86.cpp)
 // are built with its sets.  Keep one row a line: cmake/instruction-sets.cmake
-// reads them line by line.
+// reads them line by line.  NEON names no registers: they are ARM64's
+// baseline, which the compiler uses in every function.
 #ifndef LANGFUNC_INSTRUCTION_SETS_H
 #define LANGFUNC_INSTRUCTION_SETS_H
 
@@ -30,7 +31,8 @@
     X(Scalar, scalar, "")                             \
     LANGFUNC_X86(X(Sse2, sse2, "%xmm"))               \
     LANGFUNC_X86(X(Avx2, avx2, "%ymm"))               \
-    LANGFUNC_X86(X(Avx512, avx512, "%zmm|%k[0-7]"))
+    LANGFUNC_X86(X(Avx512, avx512, "%zmm|%k[0-7]")) \
+    LANGFUNC_ARM64(X(Neon, neon, ""))
 // clang-format on
 
 #if (defined(__i386__) || defined(__x86_64__)) && !defined(LANGFUNC_SCALAR_ONLY)

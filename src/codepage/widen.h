@@ -54,6 +54,10 @@ namespace avx512 {
 LANGFUNC_WIDEN_KERNELS
 }  // namespace avx512
 
+namespace neon {
+LANGFUNC_WIDEN_KERNELS
+}  // namespace neon
+
 #undef LANGFUNC_WIDEN_KERNELS
 
 }  // namespace langfunc

@@ -1,0 +1,36 @@
+// The NEON kernels of ARM64: the byte maps, the string lengths and the
+// widening conversion; the narrowing and the comparisons are the scalar
+// path's.
+#include "paths.h"
+
+#include "../base/string_length_neon.h"
+#include "../charset/byte_map_neon.h"
+#include "../charset/case_rules.h"
+#include "../charset/oem_rules.h"
+#include "../codepage/narrow.h"
+#include "../codepage/widen.h"
+#include "../collate/compare.h"
+
+namespace langfunc {
+
+// clang-format off
+constinit const Paths kNeonPaths = {
+    .to_upper = {neon::map_buffer<ToUpperRule>, neon::map_string<ToUpperRule>},
+    .to_lower = {neon::map_buffer<ToLowerRule>, neon::map_string<ToLowerRule>},
+    .to_oem = {neon::map_buffer<ToOemRule>, neon::map_string<ToOemRule>},
+    .from_oem = {neon::map_buffer<FromOemRule>, neon::map_string<FromOemRule>},
+    .byte_string_length = neon::terminated_length<uint8_t>,
+    .unit_string_length = neon::terminated_length<uint16_t>,
+    .widen_counted = neon::widen_counted,
+    .widen_terminated = neon::widen_terminated,
+    .narrow_few = scalar::narrow_indexed,
+    .narrow_many = scalar::narrow_indexed,
+    .narrow_terminated = scalar::narrow_terminated,
+    .narrow_searched = scalar::narrow_searched,
+    .compare_bounded = scalar::compare_bounded,
+    .compare_terminated = scalar::compare_terminated,
+    .byte_permutes = false,
+};
+// clang-format on
+
+}  // namespace langfunc
