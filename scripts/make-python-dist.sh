@@ -25,10 +25,10 @@ trap 'rm -rf "$work"' EXIT
 # leaves, and the library's sources and the project's version in core/.
 stage=$work/stage
 mkdir -p "$stage/core/lib"
-tar -C python --exclude=./build --exclude='./src/*.egg-info' --exclude=__pycache__ -cf - . | tar -C "$stage" -xf -
+tar -C python -h --exclude=./build --exclude='./src/*.egg-info' --exclude=__pycache__ -cf - . | tar -C "$stage" -xf -
 cp -r src "$stage/core/"
 cp -r lib/include lib/src "$stage/core/lib/"
-cp CMakeLists.txt LICENSE "$stage/core/"
+cp CMakeLists.txt "$stage/core/"
 (cd "$stage" && "$python" setup.py -q sdist --formats=tar -d "$work/sdist" >"$work/sdist.log" 2>&1) ||
     { cat "$work/sdist.log" >&2; echo "make-python-dist: the sdist failed (above)" >&2; exit 1; }
 

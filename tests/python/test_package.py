@@ -36,6 +36,7 @@ def test_installed_from_a_wheel_with_the_package_files_alone():
     package = {f for f in files if not f.startswith("tervik-") and "__pycache__" not in f}
     extension = "tervik/_tervik" + sysconfig.get_config_var("EXT_SUFFIX")
     assert package == {"tervik/__init__.py", "tervik/__init__.pyi", "tervik/_codec.py", "tervik/py.typed", extension}
+    assert "tervik-{}.dist-info/LICENSE".format(tervik.__version__) in files
     assert pathlib.Path(tervik.__file__).parent != ROOT / "python" / "src" / "tervik"
     assert "libtervik" not in subprocess.run(["ldd", tervik._tervik.__file__], capture_output=True, text=True,
                                              check=True).stdout
