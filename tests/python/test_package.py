@@ -3,6 +3,7 @@ command, the wheel installs the package's own files and no more, and the
 module shows its version, its signatures and its help."""
 
 import importlib.metadata
+import importlib.util
 import inspect
 import pathlib
 import pydoc
@@ -40,6 +41,16 @@ def test_installed_from_a_wheel_with_the_package_files_alone():
     assert pathlib.Path(tervik.__file__).parent != ROOT / "python" / "src" / "tervik"
     assert "libtervik" not in subprocess.run(["ldd", tervik._tervik.__file__], capture_output=True, text=True,
                                              check=True).stdout
+
+
+def test_each_load_of_the_extension_is_a_module_of_its_own():
+    # Multi-phase initialisation: a second load (as a subinterpreter or
+    # importlib makes one) gets functions bound to the new module.
+    spec = importlib.util.spec_from_file_location("tervik._tervik", tervik._tervik.__file__)
+    again = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(again)
+    assert again is not tervik._tervik and again.sort_key.__self__ is again
+    assert again.sort_key("Ą") == tervik.sort_key("Ą") and again.__version__ == tervik.__version__
 
 
 @pytest.mark.parametrize("name, signature", [
