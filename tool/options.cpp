@@ -22,14 +22,37 @@ const std::string& Arguments::value(const char* name) const
     return none;
 }
 
+std::vector<std::string> Arguments::values(const char* name) const
+{
+    std::vector<std::string> all;
+    for (const auto& g : given_)
+        if (std::string(g.name) == name) all.push_back(g.value);
+    return all;
+}
+
 const std::string& Arguments::input() const { return positional_.empty() ? value("input") : positional_.front(); }
+
+std::vector<std::string> Arguments::inputs() const
+{
+    return positional_.empty() ? std::vector<std::string>{value("input")} : positional_;
+}
 
 namespace {
 
-const Option* by_name(const std::vector<Option>& options, const std::string& name)
+// The option of that long name, or the one whose name it begins; null with
+// `error` set when there is none or more than one.
+const Option* by_name(const std::vector<Option>& options, const std::string& name, std::string& error)
 {
-    for (const auto& o : options)
+    std::vector<const Option*> begun;
+    for (const auto& o : options) {
+        if (o.form & kLetterOnly) continue;
         if (name == o.name) return &o;
+        if (!name.empty() && std::string(o.name).compare(0, name.size(), name) == 0) begun.push_back(&o);
+    }
+    if (begun.size() == 1) return begun.front();
+    error = (begun.empty() ? "unknown option '--" : "ambiguous option '--") + name + "'";
+    for (std::size_t i = 0; i < begun.size(); ++i) error += (i ? ", --" : " (--") + std::string(begun[i]->name);
+    if (!begun.empty()) error += ")";
     return nullptr;
 }
 
@@ -40,7 +63,10 @@ const Option* by_letter(const std::vector<Option>& options, char letter)
     return nullptr;
 }
 
-std::string shown(const Option& o) { return std::string("--") + o.name; }
+std::string shown(const Option& o)
+{
+    return (o.form & kLetterOnly) ? std::string("-") + o.letter : std::string("--") + o.name;
+}
 
 }  // namespace
 
@@ -49,7 +75,7 @@ bool parse(const std::vector<Option>& options, const std::vector<std::string>& a
 {
     out = Arguments();
     auto take = [&](const Option& o, const std::string& value) {
-        if (out.has(o.name)) {
+        if (out.has(o.name) && !(o.form & kRepeated)) {
             error = "'" + shown(o) + "' given twice";
             return false;
         }
@@ -66,11 +92,8 @@ bool parse(const std::vector<Option>& options, const std::vector<std::string>& a
         } else if (a[1] == '-') {
             const std::size_t equals = a.find('=');
             const std::string name = a.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-            const Option* o = by_name(options, name);
-            if (!o) {
-                error = "unknown option '--" + name + "'";
-                return false;
-            }
+            const Option* o = by_name(options, name, error);
+            if (!o) return false;
             std::string value;
             if (!o->value && equals != std::string::npos) {
                 error = "'" + shown(*o) + "' takes no value";
@@ -78,7 +101,7 @@ bool parse(const std::vector<Option>& options, const std::vector<std::string>& a
             }
             if (o->value && equals != std::string::npos) {
                 value = a.substr(equals + 1);
-            } else if (o->value) {
+            } else if (o->value && !(o->form & kOptionalValue)) {
                 if (++i == args.size()) {
                     error = "'" + shown(*o) + "' needs a value (" + o->value + ")";
                     return false;
@@ -96,7 +119,7 @@ bool parse(const std::vector<Option>& options, const std::vector<std::string>& a
                     return false;
                 }
                 std::string value;
-                if (o->value) {
+                if (o->value && !(o->form & kOptionalValue)) {
                     if (k + 1 < a.size()) {
                         value = a.substr(k + 1);
                     } else if (++i == args.size()) {
@@ -122,9 +145,9 @@ std::string describe(const std::vector<Option>& options)
 {
     std::string text;
     for (const auto& o : options) {
-        std::string left = o.letter ? std::string("-") + o.letter + ", " : "    ";
-        left += shown(o);
-        if (o.value) left += std::string(" ") + o.value;
+        std::string left = o.letter ? std::string("-") + o.letter : "  ";
+        if (!(o.form & kLetterOnly)) left += (o.letter ? ", " : "  ") + shown(o);
+        if (o.value) left += (o.form & kOptionalValue) ? std::string("[=") + o.value + "]" : std::string(" ") + o.value;
         text += "  " + left + std::string(left.size() < 32 ? 32 - left.size() : 1, ' ') + o.help + "\n";
     }
     return text;
