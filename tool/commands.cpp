@@ -35,24 +35,36 @@ const std::vector<Command>& commands()
          "Reads the machine of every .exe in DIR and copies the tervik.dll built for it (x86 or x64), through\n"
          "a temporary file.  Refuses when DIR holds no program or programs of both machines (give --arch).",
          install_command},
-        {"sort", "sort lines by CompareStringA", "[FILE]", 1, true,
+        {"sort", "sort lines by CompareStringA", "[FILE...]", 100000, true,
          {kInputOption,
           kOutputOption,
+          {"ignore-leading-blanks", 'b', nullptr, "skip the blanks (space, tab) at the start of each key"},
           {"ignore-case", 'f', nullptr, "compare with NORM_IGNORECASE"},
           {"string-sort", 0, nullptr, "compare with SORT_STRINGSORT"},
           {"reverse", 'r', nullptr, "largest first; equal lines keep their input order"},
-          {"unique", 'u', nullptr, "keep the first of each run of equal lines"},
-          {"check", 'c', nullptr, "only tell whether the input is sorted: 0 if so, 1 naming the first line out of order"},
-          {"buffer-size", 'S', "SIZE", "sort at most SIZE bytes in memory at once (K, M, G; default 256M)"},
+          {"unique", 'u', nullptr, "keep the first of each run of equal lines (equal keys, with -k)"},
+          {"stable", 's', nullptr, "with -k, keep lines of equal keys in input order, not compared whole"},
+          {"key", 'k', "KEYDEF", "sort by a key, POS1[,POS2], each POS F[.C][bfr]; again for the next key", kRepeated},
+          {"field-separator", 't', "SEP", "fields end at SEP, not where blanks begin"},
+          {"zero-terminated", 'z', nullptr, "lines end with a zero byte, not LF"},
+          {"merge", 'm', nullptr, "merge inputs that are each sorted already"},
+          {"check", 'c', "WHEN",
+           "only tell whether the input is sorted: 0 if so, 1 naming the first line out of order "
+           "(quiet or silent: naming nothing)",
+           kOptionalValue},
+          {"quiet-check", 'C', nullptr, "like --check=quiet", kLetterOnly},
+          {"buffer-size", 'S', "SIZE", "sort at most SIZE in memory at once: KiB, or b, K, M, G, T, % (default 256M)"},
           {"temporary-directory", 'T', "DIR",
            "merge through files in DIR (default: $TMPDIR or /tmp; on Windows beside the output, or %TEMP%)"},
           {"parallel", 0, "N", "sort on N threads (default: the number of processors)"}},
-         "Lines end at LF; a CR before it belongs to the line end, and each line keeps its own.  A last line\n"
-         "without one gets the line end of the line before it.  Lines are compared as zero-terminated strings\n"
-         "(CompareStringA with -1 for both counts); a line with zero bytes piece by piece.  The sort is\n"
-         "stable: equal lines keep their input order, whatever SIZE and DIR.  Input larger than SIZE is sorted\n"
-         "in runs that are merged from temporary files, which are always removed.  With --unique, --check\n"
-         "also fails on equal neighbours.  Progress goes to standard error when it is a terminal.",
+         "Reads every FILE in turn (or standard input).  Lines end at LF; a CR before it belongs to the line\n"
+         "end, and each line keeps its own.  A last line without one gets the line end of the line before\n"
+         "it.  Lines are compared as zero-terminated strings (CompareStringA with -1 for both counts); a line\n"
+         "with zero bytes piece by piece.  With -k each key is compared so, and lines of equal keys then\n"
+         "whole, case counting, unless -s or -u.  The sort is stable: equal lines keep their input order,\n"
+         "whatever SIZE and DIR.  Input larger than SIZE is sorted in runs that are merged from temporary\n"
+         "files, which are always removed.  With --unique, --check also fails on equal neighbours.  Progress\n"
+         "goes to standard error when it is a terminal.",
          sort_command},
         {"upper", "bytes to upper case (CharUpperBuffA)", "[FILE]", 1, true, {kInputOption, kOutputOption},
          kFilterDetails, upper_command},

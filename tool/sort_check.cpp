@@ -1,6 +1,8 @@
 #include "sort_check.h"
 
+#include <climits>
 #include <cstring>
+#include <new>
 
 namespace tool {
 
@@ -44,28 +46,28 @@ private:
     unsigned long long number_ = 0;
 };
 
-}  // namespace
-
-bool check_order(Input& in, const LineOrder& order, bool strict, bool& disorder, std::string& error)
+// Reads the lines of `in`, block by block, into `checker`.
+bool check_lines(Input& in, Checker& checker, char line_end, std::string& data, std::size_t& start, bool& disorder,
+                 std::string& error)
 {
-    Checker checker(in.name(), order, strict);
-    std::string data;
-    std::size_t start = 0;  // where the line being read begins
-    disorder = false;
     for (;;) {
         data.erase(0, start);
         start = 0;
         const std::size_t kept = data.size();
+        if (kept > static_cast<std::size_t>(INT_MAX)) {
+            error = "a line of " + in.name() + " is longer than 2 GiB";
+            return false;
+        }
         data.resize(kept + kBlockSize);
         std::size_t got = 0;
         if (!in.read(data.data() + kept, kBlockSize, got, error)) return false;
         data.resize(kept + got);
         if (got == 0) break;
         for (std::size_t at = kept; at < data.size(); ++at) {
-            char* newline = static_cast<char*>(std::memchr(data.data() + at, '\n', data.size() - at));
+            char* newline = static_cast<char*>(std::memchr(data.data() + at, line_end, data.size() - at));
             if (!newline) break;
             at = static_cast<std::size_t>(newline - data.data());
-            const std::size_t stop = at > start && data[at - 1] == '\r' ? at - 1 : at;
+            const std::size_t stop = line_end == '\n' && at > start && data[at - 1] == '\r' ? at - 1 : at;
             data[stop] = '\0';
             if (!checker.next({data.data() + start, stop - start}, error)) return !(disorder = true);
             start = at + 1;
@@ -73,6 +75,22 @@ bool check_order(Input& in, const LineOrder& order, bool strict, bool& disorder,
     }
     if (start < data.size() && !checker.next({data.c_str() + start, data.size() - start}, error)) return !(disorder = true);
     return true;
+}
+
+}  // namespace
+
+bool check_order(Input& in, const LineOrder& order, bool strict, char line_end, bool& disorder, std::string& error)
+{
+    Checker checker(in.name(), order, strict);
+    std::string data;
+    std::size_t start = 0;  // where the line being read begins
+    disorder = false;
+    try {
+        return check_lines(in, checker, line_end, data, start, disorder, error);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory for a line of more than " + std::to_string(data.size() - start) + " bytes";
+        return false;
+    }
 }
 
 }  // namespace tool

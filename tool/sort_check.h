@@ -10,10 +10,11 @@
 
 namespace tool {
 
-// True when every line of `in` is not less than the line before it (greater
-// than it with `strict`, for --unique); false with `error` naming the first
-// line out of order or the read error, and `disorder` telling which.
-bool check_order(Input& in, const LineOrder& order, bool strict, bool& disorder, std::string& error);
+// True when every line of `in` (ending at `line_end`) is not less than the
+// line before it (greater than it with `strict`, for --unique); false with
+// `error` naming the first line out of order or the read error, and
+// `disorder` telling which.
+bool check_order(Input& in, const LineOrder& order, bool strict, char line_end, bool& disorder, std::string& error);
 
 }  // namespace tool
 

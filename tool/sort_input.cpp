@@ -20,7 +20,8 @@ bool SortInput::start(std::string& error)
     // Addresses for a long line are reserved (untouched) at once, so that
     // it grows in place: as many as a regular file has bytes, and for a pipe
     // a share of what the process can address.
-    const long long size = in_.size();
+    long long size = 0;
+    for (const Input& in : inputs_) size = in.size() < 0 || size < 0 ? -1 : size + in.size();
     const std::size_t most = size >= 0 && static_cast<unsigned long long>(size) < kPipeReserve
                                  ? std::max(limit_, static_cast<std::size_t>(size) + kMostRead)
                                  : std::max(limit_, kPipeReserve);
@@ -65,15 +66,11 @@ bool SortInput::read(std::string& error)
             continue;
         }
         std::size_t got = 0;
-        if (!in_.read(arena_.data() + text_, ask, got, error)) return false;
+        if (!inputs_[current_].read(arena_.data() + text_, ask, got, error)) return false;
         progress_.advance(static_cast<long long>(got));
         if (got == 0) {
-            ended_ = true;
-            if (start_ < text_) {
-                arena_.data()[text_] = '\0';
-                return add(text_, last_crlf_, error);
-            }
-            return true;
+            if (!end_of_input(error)) return false;
+            continue;
         }
         text_ += got;
         if (!split(text_ - got, text_, error)) return false;
@@ -81,14 +78,26 @@ bool SortInput::read(std::string& error)
     return true;
 }
 
+// The end of one input: its last line ends there, with or without a line
+// end, and the next input follows.
+bool SortInput::end_of_input(std::string& error)
+{
+    ended_ = ++current_ == inputs_.size();
+    if (start_ == text_) return true;
+    arena_.data()[text_] = '\0';
+    if (!add(text_, last_crlf_, error)) return false;
+    start_ = ++text_;  // the zero stays, where the line end would be
+    return true;
+}
+
 bool SortInput::split(std::size_t from, std::size_t to, std::string& error)
 {
     char* text = arena_.data();
     for (std::size_t at = from; at < to; ++at) {
-        const char* newline = static_cast<const char*>(std::memchr(text + at, '\n', to - at));
+        const char* newline = static_cast<const char*>(std::memchr(text + at, line_end_, to - at));
         if (!newline) break;
         at = static_cast<std::size_t>(newline - text);
-        last_crlf_ = at > start_ && text[at - 1] == '\r';
+        last_crlf_ = line_end_ == '\n' && at > start_ && text[at - 1] == '\r';
         const std::size_t stop = at - (last_crlf_ ? 1 : 0);
         text[stop] = '\0';
         if (!add(stop, last_crlf_, error)) return false;
@@ -101,7 +110,7 @@ bool SortInput::add(std::size_t stop, bool crlf, std::string& error)
 {
     const std::size_t length = stop - start_;
     if (length > static_cast<std::size_t>(INT_MAX)) {
-        error = "a line of " + in_.name() + " is longer than 2 GiB";
+        error = "a line of " + inputs_[std::min(current_, inputs_.size() - 1)].name() + " is longer than 2 GiB";
         return false;
     }
     Line& line = *(top() - 1 - count_);

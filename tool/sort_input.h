@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "arena.h"
 #include "sort_lines.h"
@@ -18,8 +19,9 @@ namespace tool {
 
 class SortInput {
 public:
-    SortInput(Input& in, std::size_t memory, Progress& progress)
-        : in_(in), limit_(memory), progress_(progress) {}
+    // Reads the inputs one after the other, lines ending at `line_end`.
+    SortInput(std::vector<Input>& inputs, std::size_t memory, char line_end, Progress& progress)
+        : inputs_(inputs), limit_(memory), line_end_(line_end), progress_(progress) {}
 
     // Reserves the arena; false with `error` set.
     bool start(std::string& error);
@@ -44,8 +46,12 @@ private:
     bool split(std::size_t from, std::size_t to, std::string& error);
     bool add(std::size_t stop, bool crlf, std::string& error);
 
-    Input& in_;
-    std::size_t limit_;  // the memory limit, raised only for a long line
+    bool end_of_input(std::string& error);
+
+    std::vector<Input>& inputs_;
+    std::size_t current_ = 0;  // the input being read
+    std::size_t limit_;        // the memory limit, raised only for a long line
+    char line_end_;
     Progress& progress_;
     Arena arena_;
     std::size_t text_ = 0;    // bytes of text in the arena

@@ -20,7 +20,7 @@ struct Less {
 
 void abbreviate(Line* lines, std::size_t count, const LineOrder& order)
 {
-    for (std::size_t i = 0; i < count; ++i) lines[i].key = order.abbreviated(lines[i].text);
+    for (std::size_t i = 0; i < count; ++i) lines[i].key = order.abbreviated(lines[i].view());
 }
 
 // Binary insertion: each line goes after the lines it is not less than, so

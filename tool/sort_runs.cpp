@@ -14,14 +14,12 @@ namespace {
 // Runs merged at once; more are merged in passes, consecutive runs together.
 constexpr std::size_t kFanIn = 32;
 
-const char* end_bytes(bool crlf) { return crlf ? "\r\n" : "\n"; }
-
 // Gathers output into blocks of kBlockSize; a line longer than that
 // goes out from where it is, uncopied.
 template <typename Flush>
 class Blocks {
 public:
-    explicit Blocks(Flush flush) : flush_(flush) { block_.reserve(kBlockSize + 4096); }
+    Blocks(Flush flush, char line_end) : flush_(flush), line_end_(line_end) { block_.reserve(kBlockSize + 4096); }
     bool add(const LineText& line, bool crlf, std::string& error)
     {
         if (line.length >= kBlockSize) {
@@ -29,7 +27,8 @@ public:
         } else {
             block_.append(line.data, line.length);
         }
-        block_ += end_bytes(crlf);
+        if (crlf) block_ += '\r';
+        block_ += line_end_;
         return block_.size() < kBlockSize || drain(error);
     }
     bool drain(std::string& error)
@@ -41,13 +40,14 @@ public:
 
 private:
     Flush flush_;
+    char line_end_;
     std::string block_;
 };
 
 template <typename Flush>
-Blocks<Flush> blocks(Flush flush)
+Blocks<Flush> blocks(Flush flush, char line_end)
 {
-    return Blocks<Flush>(flush);
+    return Blocks<Flush>(flush, line_end);
 }
 
 bool write_file(const RunFile& run, const char* data, std::size_t size, std::string& error)
@@ -69,7 +69,7 @@ bool write_file(const RunFile& run, const char* data, std::size_t size, std::str
 template <typename Flush>
 bool write_all(const Line* lines, std::size_t count, const SortOptions& options, Flush flush, std::string& error)
 {
-    auto out = blocks(flush);
+    auto out = blocks(flush, options.line_end);
     const Line* kept = nullptr;  // the last line written, for --unique
     for (const Line* line = lines; line < lines + count; ++line) {
         if (options.unique && kept && options.order.equal(kept->view(), line->view())) continue;
@@ -79,11 +79,13 @@ bool write_all(const Line* lines, std::size_t count, const SortOptions& options,
     return out.drain(error);
 }
 
-// Reads the lines of a run file back, a buffer at a time; each line's end
-// becomes the zero byte that ends its text.
+// Reads the lines of a run file (or of an input of --merge) back, a buffer
+// at a time; each line's end becomes the zero byte that ends its text.  A
+// last line without a line end, which only an input has, gets the line end
+// of the line before it.
 class RunReader {
 public:
-    RunReader(const RunFile& run, std::size_t buffer) : run_(run), buffer_(buffer) {}
+    RunReader(const RunFile& run, std::size_t buffer, char line_end) : run_(run), buffer_(buffer), line_end_(line_end) {}
 
     // The next line in `line` (valid until the next call); false at the end
     // or on an error (`error` set then).
@@ -91,13 +93,14 @@ public:
     {
         for (;;) {
             char* start = data_.data() + pos_;
-            char* newline = static_cast<char*>(std::memchr(start, '\n', data_.size() - pos_));
+            char* newline = static_cast<char*>(std::memchr(start, line_end_, data_.size() - pos_));
             if (newline) {
-                crlf = newline > start && newline[-1] == '\r';
+                crlf = line_end_ == '\n' && newline > start && newline[-1] == '\r';
                 char* end = newline - (crlf ? 1 : 0);
                 *end = '\0';
                 line = {start, static_cast<std::size_t>(end - start)};
                 pos_ = static_cast<std::size_t>(newline - data_.data()) + 1;
+                last_crlf_ = crlf;
                 return true;
             }
             if (!refill(error)) return false;
@@ -114,18 +117,36 @@ private:
         data_.resize(room);
         DWORD got = 0;
         if (!ReadFile(run_.file, data_.data() + kept, static_cast<DWORD>(room - kept), &got, nullptr)) {
-            error = "cannot read a temporary file in " + quoted(run_.directory) + ": " + last_reason();
+            const DWORD code = GetLastError();
             data_.resize(kept);
+            if (run_.input && (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF)) return end_of_input();
+            error = "cannot read " + described() + ": " + reason(code);
             return false;
         }
         data_.resize(kept + got);
-        return got > 0;  // every line of a run ends with a line end
+        return got > 0 || end_of_input();
+    }
+
+    // At the end: a last line without its end gets one.
+    bool end_of_input()
+    {
+        if (data_.empty()) return false;
+        if (last_crlf_) data_ += '\r';
+        data_ += line_end_;
+        return true;
+    }
+
+    std::string described() const
+    {
+        return run_.input ? run_.directory : "a temporary file in " + quoted(run_.directory);
     }
 
     RunFile run_;
     std::size_t buffer_;
+    char line_end_;
     std::string data_;
     std::size_t pos_ = 0;
+    bool last_crlf_ = false;
 };
 
 // Merges `runs` into `out.add(line, crlf, error)`; false with `error` set.
@@ -147,15 +168,15 @@ bool merge(std::vector<RunFile>& runs, const SortOptions& options, Out& out, std
     const LineOrder& order = options.order;
     auto next = [&](Head& h) {
         h.live = h.reader.next(h.line, h.crlf, error);
-        if (h.live) h.key = order.abbreviated(h.line.data);
+        if (h.live) h.key = order.abbreviated(h.line);
         return h.live || error.empty();
     };
     std::vector<Head> heads;
     heads.reserve(runs.size());  // each line points into its reader's buffer
     for (const RunFile& run : runs) {
         LARGE_INTEGER zero{};
-        SetFilePointerEx(run.file, zero, nullptr, FILE_BEGIN);
-        heads.push_back({RunReader(run, buffer), {}, 0, false, false});
+        if (!run.input) SetFilePointerEx(run.file, zero, nullptr, FILE_BEGIN);
+        heads.push_back({RunReader(run, buffer, options.line_end), {}, 0, false, false});
         if (!next(heads.back())) return false;
     }
     std::size_t leaves = 1;
@@ -225,6 +246,7 @@ bool create_run_file(const std::string& directory, RunFile& run, std::string& er
 
 void close_run_file(RunFile& run)
 {
+    if (run.input) return;  // its Input closes it
     if (run.file != INVALID_HANDLE_VALUE) close_temporary(run.file);
     run.file = INVALID_HANDLE_VALUE;
 }
@@ -241,16 +263,19 @@ bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, Output& 
             RunFile target{};
             if (!create_run_file(options.temporaries, target, error)) return false;
             merged.push_back(target);
-            auto to_file = blocks([&](const char* data, std::size_t n, std::string& e) { return write_file(target, data, n, e); });
+            auto to_file = blocks([&](const char* data, std::size_t n, std::string& e) { return write_file(target, data, n, e); },
+                                  options.line_end);
             if (!merge(group, options, to_file, error) || !to_file.drain(error)) return false;
             for (RunFile& r : group) close_run_file(r);
         }
         runs = merged;
     }
-    auto to_output = blocks([&](const char* data, std::size_t n, std::string& e) {
-        progress.advance(static_cast<long long>(n));
-        return out.write(data, n, e);
-    });
+    auto to_output = blocks(
+        [&](const char* data, std::size_t n, std::string& e) {
+            progress.advance(static_cast<long long>(n));
+            return out.write(data, n, e);
+        },
+        options.line_end);
     const bool ok = merge(runs, options, to_output, error) && to_output.drain(error);
     for (RunFile& r : runs) close_run_file(r);
     return ok;

@@ -22,12 +22,15 @@ struct SortOptions {
     std::size_t memory;       // the most bytes a run may take (its text and its lines)
     std::string temporaries;  // the directory of the run files
     unsigned threads;
+    char line_end = '\n';  // '\0' for -z
 };
 
-// A spilled run: a temporary file, removed when closed.
+// A spilled run: a temporary file, removed when closed.  The inputs of
+// --merge are read as runs too, with `input` set.
 struct RunFile {
     HANDLE file;
-    std::string directory;  // as given, for messages
+    std::string directory;  // as given, for messages; for an input, its name as messages show it
+    bool input = false;     // read from where it stands, and never closed here
 };
 
 // Creates the next run file in `directory`; false with `error` set.
@@ -41,7 +44,8 @@ bool write_lines(const Line* lines, std::size_t count, const SortOptions& option
                  std::string& error);
 bool write_lines(const Line* lines, std::size_t count, const SortOptions& options, RunFile& run, std::string& error);
 
-// Merges `runs` (closing them) into `out`; false with `error` set.
+// Merges `runs` (closing the run files among them) into `out`; false with
+// `error` set.
 bool merge_runs(std::vector<RunFile>& runs, const SortOptions& options, Output& out, Progress& progress,
                 std::string& error);
 

@@ -40,6 +40,8 @@ public:
     const std::string& name() const { return name_; }
     // The size of a regular file, or -1 (standard input, a pipe).
     long long size() const { return size_; }
+    // The open file, for a reader of its own (sort --merge).
+    HANDLE handle() const { return file_; }
 
 private:
     HANDLE file_ = INVALID_HANDLE_VALUE;

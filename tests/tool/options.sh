@@ -39,6 +39,12 @@ sort -- -dash.txt|sort-expected.txt
 sort -S 1K -T . in.txt|sort-expected.txt
 sort --buffer-size=1K --temporary-directory=. in.txt|sort-expected.txt
 sort -S1K in.txt|sort-expected.txt
+sort --rev in.txt|sort-expected-reverse.txt
+sort --ignore-c --uniq in.txt|sort-expected-fold-unique.txt
+sort -S 1 in.txt|sort-expected.txt
+sort -S 10b in.txt|sort-expected.txt
+sort -S 50% in.txt|sort-expected.txt
+sort --buffer=1M --temp=. in.txt|sort-expected.txt
 EOF_TABLE
 
 # Usage errors: status 2 and one line naming the problem.
@@ -59,7 +65,15 @@ upper -o x -o y|'--output' given twice
 sort --reverse=yes|'--reverse' takes no value
 sort -x|unknown option '-x'
 sort -S 10Q in.txt|-S takes a size
-sort -S 12 in.txt|-S takes a size
+sort -S 1.5M in.txt|-S takes a size
+sort -S 1KB in.txt|-S takes a size
+sort --ign in.txt|ambiguous option '--ign' (--ignore-leading-blanks, --ignore-case)
+sort -k 0 in.txt|'0' has field number 0
+sort -k 1.0 in.txt|character 0 at the start
+sort -k 1n in.txt|'n', which is not one of the key options b, f, r
+sort -t ab in.txt|-t takes one character
+sort --check=loud in.txt|--check takes diagnose-first, quiet or silent
+sort -c in.txt in.txt|--check reads one input
 install -f .|unknown option '-f'
 install --arch|'--arch' needs a value
 locale 4100x|not a locale type: '4100x'
@@ -123,7 +137,8 @@ for command in check decode encode from-oem info install locale lower sort to-oe
     $TERVIK help "$command" >"$work/help2" 2>&1
     expect_same "help $command is $command --help" "$work/help" "$work/help2"
 done
-for option in --input --output --ignore-case --string-sort --reverse --unique --buffer-size --temporary-directory --help; do
+for option in --input --output --ignore-leading-blanks --ignore-case --string-sort --reverse --unique --stable --key \
+    --field-separator --zero-terminated --merge '--check\[=WHEN\]' '-C  ' --buffer-size --temporary-directory --help; do
     grep -q -- "$option" <($TERVIK sort --help) && pass "sort --help describes $option" || fail "sort --help lacks $option"
 done
 for option in --arch --force; do

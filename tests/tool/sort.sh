@@ -140,7 +140,6 @@ expect_same "three million empty lines" "$work/empty-lines.out" "$work/empty-lin
 
 expect_status "unknown option is a usage error" 2 $TERVIK sort --bogus
 expect_status "-o without a file is a usage error" 2 $TERVIK sort -o
-expect_status "two input files are a usage error" 2 $TERVIK sort "$in" "$in"
 expect_status "a missing input file fails" 1 $TERVIK sort "$work/no-such-file"
 expect_status "an unwritable output fails" 1 $TERVIK sort -o "$work/no-such-dir/out.txt" "$in"
 

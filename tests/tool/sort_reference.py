@@ -5,7 +5,10 @@ two zero-terminated strings (count -1 for both), a line with zero bytes
 piece by piece; then a stable sort.
 
   sort_reference.py generate COUNT SEED >FILE
-  sort_reference.py sort [-f] [--string-sort] [-r] [-u] <FILE >SORTED
+  sort_reference.py sort [-f] [--string-sort] [-r] [-u] [-tC -kN,N] <FILE >SORTED
+
+With -tC -kN,N the lines are compared by their field N alone, fields
+split at the character C (as sort -t C -k N,N -s does).
 """
 import functools
 import random
@@ -80,13 +83,20 @@ def sort(flags):
     fold, string_sort = "-f" in flags, "--string-sort" in flags
     table = weight_table(fold)
     lines = sys.stdin.buffer.read().split(b"\n")[:-1]
+    key = lambda line: line
+    separator = [f[2:].encode() for f in flags if f.startswith("-t")]
+    field = [int(f[2:].split(",")[0]) for f in flags if f.startswith("-k")]
+    if field:
+        def key(line):
+            fields = line.split(separator[0])
+            return fields[field[0] - 1] if len(fields) >= field[0] else b""
     # Each distinct line (a third of the random ones) as the weights of its
     # pieces between zero bytes, each piece with its closing zero; sorted,
     # then each line's rank among the classes of equal lines.  Sorting the
     # lines by rank, stably, is the stable sort by the comparison, in a
     # third of the comparisons; a reverse sort keeps equal lines in input
     # order too.
-    weights = {line: [piece.translate(table) + b"\0" for piece in line.split(b"\0")] for line in lines}
+    weights = {line: [piece.translate(table) + b"\0" for piece in key(line).split(b"\0")] for line in lines}
     def order(x, y):
         return compare_lines(weights[x], weights[y], string_sort)
 
