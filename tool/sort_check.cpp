@@ -8,13 +8,18 @@ namespace tool {
 
 namespace {
 
-// A line's bytes for a message: zero bytes as \0.
+// A line's bytes for a message, in a form every terminal shows alike: the
+// text is Windows-1251, which a UTF-8 terminal would show as garbage.
 std::string shown(const LineText& line)
 {
+    static const char digits[] = "0123456789ABCDEF";
     std::string text;
     for (std::size_t i = 0; i < line.length; ++i) {
-        if (line.data[i] == '\0') text += "\\0";
-        else text += line.data[i];
+        const unsigned char c = static_cast<unsigned char>(line.data[i]);
+        if (c == '\\') text += "\\\\";
+        else if (c == 0) text += "\\0";
+        else if (c >= 0x20 && c < 0x7F) text += static_cast<char>(c);
+        else text += std::string("\\x") + digits[c >> 4] + digits[c & 15];
     }
     return text;
 }

@@ -116,6 +116,12 @@ expect_status "--check: equal lines are in order" 0 $TERVIK sort -c -f "$work/ca
 expect_status "--check -u: equal neighbours are not" 1 $TERVIK sort -c -f -u <"$work/case"
 grep -q "line 2 of standard input is out of order: A" "$work/err" && pass "and standard input is named" ||
     fail "--check -u said: $(cat "$work/err")"
+# The line out of order as every terminal shows it: Windows-1251 bytes as
+# \xNN, a backslash doubled, a zero byte as \0.
+printf 'ель\nазот\\\0x\n' | iconv -f UTF-8 -t CP1251 >"$work/cyrillic"
+expect_status "--check of Windows-1251 lines" 1 $TERVIK sort -c "$work/cyrillic"
+grep -qxF "tervik: sort: line 2 of '$work/cyrillic' is out of order: \xE0\xE7\xEE\xF2\\\\\0x" "$work/err" &&
+    pass "shows non-ASCII bytes as \xNN" || fail "--check said: $(cat "$work/err")"
 expect_status "--check -r of ascending lines" 1 $TERVIK sort -c -r "$work/three.want"
 expect_status "--check takes no -o" 2 $TERVIK sort -c -o "$work/out.txt" "$work/three.want"
 expect_status "--parallel 0 is a usage error" 2 $TERVIK sort --parallel 0 "$in"
