@@ -79,7 +79,9 @@ for part in part1 part2; do LC_ALL=C sort -t , -k2,2 "$part" >"$part.sorted"; do
 LC_ALL=C sort -t , -k2,2 part3 >part3.sorted
 check_like_sort "-m of sorted inputs" -m -t , -k2,2 part1.sorted part2.sorted part3
 check_like_sort "-m -u" -m -u -t , -k2,2 part1.sorted part2.sorted part1.sorted
-check_like_sort "-m through merge passes of 40 inputs" -m -t , -k2,2 $(for _ in $(seq 20); do echo part1.sorted part2.sorted; done)
+forty=()
+for _ in $(seq 20); do forty+=(part1.sorted part2.sorted); done
+check_like_sort "-m through merge passes of 40 inputs" -m -t , -k2,2 "${forty[@]}"
 tr '\n' '\0' <commas.txt >commas.z
 check_like_sort "-z" -z -t , -k2,2 commas.z
 for part in part1 part2; do tr '\n' '\0' <"$part.sorted" >"$part.z"; done
