@@ -22,7 +22,7 @@ def installation():
 def million_names():
     """A million names, weighted toward what decides the host's order: case
     partners, hyphens and apostrophes, Lithuanian letters, characters
-    without a byte (which all weigh as '?')."""
+    without a byte (which all weigh as '?'), one beyond U+FFFF among them."""
     rng = random.Random(31)
-    pieces = list("aAbBkKzZ") * 4 + list("-'") * 5 + list("ąĄčČėĖšŠžŽūŪ") * 2 + ["Ж", "ß", "€", "9", " "]
+    pieces = list("aAbBkKzZ") * 4 + list("-'") * 5 + list("ąĄčČėĖšŠžŽūŪ") * 2 + ["Ж", "ß", "€", "9", " ", "\U0001F600"]
     return ["".join(rng.choices(pieces, k=rng.randint(0, 10))) for _ in range(1_000_000)]
