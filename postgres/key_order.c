@@ -56,6 +56,7 @@ static int compare_texts(const text* a, const text* b)
     ServerText b_input = server_text(b);
     const int order = a_input.host_bytes ? compare_host_bytes(&a_input, &b_input)
                                          : tervik_utf8_compare(0, a_input.data, a_input.length, b_input.data, b_input.length);
+    if (order == 0) report_no_memory(a_input.length > b_input.length ? a_input.length : b_input.length);
     server_text_release(&a_input, a);
     server_text_release(&b_input, b);
     return order - TERVIK_EQUAL;
@@ -111,6 +112,7 @@ static Datum abbreviated_key(Datum original, SortSupport ssup)
     unsigned char key[sizeof(Datum)];
     const size_t size = input.host_bytes ? tervik_sort_key(0, input.data, input.length, key, sizeof key)
                                          : tervik_utf8_sort_key(0, input.data, input.length, key, sizeof key);
+    if (size == 0) report_no_memory(input.length);
     if (size < sizeof key) memset(key + size, 0, sizeof key - size);
     server_text_release(&input, value);
     if ((Pointer)value != DatumGetPointer(original)) pfree(value);

@@ -53,6 +53,12 @@ text* server_text_value(const char* data, size_t length, bool host_bytes)
     return converted == data ? cstring_to_text_with_len(data, (int)length) : cstring_to_text(converted);
 }
 
+void report_no_memory(size_t length)
+{
+    ereport(ERROR, (errcode(ERRCODE_OUT_OF_MEMORY), errmsg("out of memory"),
+                    errdetail("tervik: no memory to take a text of %zu bytes into the host's bytes", length)));
+}
+
 void check_no_zero_byte(const char* function, const char* bytes, size_t length)
 {
     const char* zero = memchr(bytes, 0, length);

@@ -37,6 +37,11 @@ struct varlena* written_value(TextWriter write, const char* data, size_t length,
    encoding lacks. */
 text* server_text_value(const char* data, size_t length, bool host_bytes);
 
+/* The error for a key or comparison of UTF-8 text that the library could
+   not convert: it takes a long text into memory of its own, and answers 0,
+   which is no key's size and no comparison's result, when it finds none. */
+pg_attribute_noreturn() void report_no_memory(size_t length);
+
 /* An error unless `length` bytes of the host hold no zero byte, which no
    text value can hold. */
 void check_no_zero_byte(const char* function, const char* bytes, size_t length);

@@ -31,20 +31,10 @@ static unsigned long flags_of(FunctionCallInfo fcinfo)
     return (PG_GETARG_BOOL(1) ? TERVIK_IGNORECASE : 0) | (PG_GETARG_BOOL(2) ? TERVIK_STRINGSORT : 0);
 }
 
-static size_t utf8_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key, size_t capacity)
-{
-    return tervik_utf8_sort_key(flags, text, length, key, capacity);
-}
-
-static size_t host_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key, size_t capacity)
-{
-    return tervik_sort_key(flags, text, length, key, capacity);
-}
-
 static bytea* sort_key(unsigned long flags, const char* text, size_t length, bool host_bytes)
 {
     size_t (*const key_of)(unsigned long, const char*, size_t, unsigned char*, size_t) =
-        host_bytes ? host_sort_key : utf8_sort_key;
+        host_bytes ? tervik_sort_key : tervik_utf8_sort_key;
     const size_t largest = MaxAllocSize - VARHDRSZ;
     size_t capacity = TERVIK_SORT_KEY_SIZE(length);
     if (capacity > largest) capacity = key_of(flags, text, length, NULL, 0);
@@ -52,7 +42,9 @@ static bytea* sort_key(unsigned long flags, const char* text, size_t length, boo
         ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
                         errmsg("tervik_sortkey: the key of %zu bytes exceeds the largest value", capacity)));
     bytea* key = palloc(VARHDRSZ + capacity);
-    SET_VARSIZE(key, VARHDRSZ + key_of(flags, text, length, (unsigned char*)VARDATA(key), capacity));
+    const size_t size = key_of(flags, text, length, (unsigned char*)VARDATA(key), capacity);
+    if (size == 0) report_no_memory(length);
+    SET_VARSIZE(key, VARHDRSZ + size);
     return key;
 }
 

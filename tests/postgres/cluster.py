@@ -59,7 +59,7 @@ def _private_folder(prefix):
     return folder
 
 
-def _as_server_user(command):
+def as_server_user(command):
     return ["runuser", "-u", "postgres", "--", *command] if AS_ROOT else command
 
 
@@ -144,7 +144,7 @@ class Server:
 
     def _run(self, command, check=True):
         command = [os.path.join(BINDIR, command[0]), *command[1:]]
-        done = subprocess.run(_as_server_user(command), capture_output=True, text=True)
+        done = subprocess.run(as_server_user(command), capture_output=True, text=True)
         if check and done.returncode != 0:
             raise RuntimeError(f"{' '.join(command)} failed:\n{done.stdout}{done.stderr}")
         return done

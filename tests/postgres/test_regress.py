@@ -29,3 +29,25 @@ def test_pg_regress(server, tmp_path, encoding, case):
         capture_output=True, text=True)
     diffs = tmp_path / "regression.diffs"
     assert done.returncode == 0, done.stdout + done.stderr + (diffs.read_text() if diffs.exists() else "")
+
+
+def test_a_key_without_memory_is_an_error(server):
+    """The library takes a long UTF-8 text into memory of its own to key it,
+    and answers 0 when it finds none: the server must report it, not take
+    an empty key.  The backend's address space is limited to room for the
+    text alone."""
+    session = subprocess.Popen([os.path.join(cluster.BINDIR, "psql"), "-X", "-q", "-At", *server.connection()],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               env=cluster.CLIENT)
+    # 40 MB of text, stored compressed; the sort's abbreviated key takes it
+    # from the table (40 MB), then the library converts it (40 MB more).
+    session.stdin.write("CREATE EXTENSION IF NOT EXISTS tervik;"
+                        "CREATE TEMPORARY TABLE big AS SELECT repeat('ą', 20000000) AS t; SELECT pg_backend_pid();\n")
+    session.stdin.flush()
+    backend = session.stdout.readline().strip()
+    with open(f"/proc/{backend}/status") as status:
+        in_use = next(int(line.split()[1]) for line in status if line.startswith("VmSize:")) * 1024
+    # As the server's user: lowering its own process's limit needs no privilege.
+    subprocess.run(cluster.as_server_user(["prlimit", f"--pid={backend}", f"--as={in_use + 100_000_000}"]), check=True)
+    _, errors = session.communicate("SELECT length(t) FROM big ORDER BY t USING #<#;\n")
+    assert "ERROR:  out of memory" in errors and "no memory to take a text of 40000000 bytes" in errors, errors
