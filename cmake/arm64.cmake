@@ -29,7 +29,9 @@ add_dependencies(kernel32 tervik_kernel32)
 # --- tervik.dll -------------------------------------------------------------
 # One calling convention and no decoration, as on x64: the plain form of the
 # export definition serves the linker and the import libraries.
-set(TERVIK_DEF ${PROJECT_SOURCE_DIR}/src/module/tervik.def)
+include(${PROJECT_SOURCE_DIR}/cmake/export-definition.cmake)
+set(TERVIK_DEF ${CMAKE_BINARY_DIR}/lib/tervik.def)
+tervik_export_definition(${TERVIK_DEF})
 set(TERVIK_LINK_DEF ${CMAKE_BINARY_DIR}/lib/tervik-arm64.def)
 add_custom_command(OUTPUT ${TERVIK_LINK_DEF}
   COMMAND ${CMAKE_COMMAND} -DIN=${TERVIK_DEF} -DOUT=${TERVIK_LINK_DEF} -DPLAIN=ON -P ${PROJECT_SOURCE_DIR}/cmake/decorate-def.cmake

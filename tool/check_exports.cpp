@@ -79,28 +79,31 @@ bool get_locale_info(FARPROC p)
 
 }  // namespace
 
+// An export's ordinal and name, from the list of exports in langfunc.h.
+#define TOOL_EXPORT(name) TERVIK_ORD_##name, #name
+
 const std::vector<ExportCheck>& export_checks()
 {
     static const std::vector<ExportCheck> table = {
-        {1, "MultiByteToWideChar", "1257, 0xC0 -> U+0104", multi_byte_to_wide_char},
-        {2, "WideCharToMultiByte", "1257, U+0104 -> 0xC0, no default", wide_char_to_multi_byte},
-        {3, "GetANSICharset", "186", [](FARPROC p) { return as<decltype(GetANSICharset)>(p)() == 186; }},
-        {4, "OemToCharBuffA", "0x80 -> 0xC0, -1", oem_to_char_buff},
-        {5, "OemToCharA", "0xC9 0xCD -> 0xE3 0x3D, -1", oem_to_char},
-        {6, "IsCharUpperA", "0xC1 -> -1", [](FARPROC p) { return as<decltype(IsCharUpperA)>(p)('\xC1') == -1; }},
-        {7, "IsCharLowerA", "0xE1 -> -1", [](FARPROC p) { return as<decltype(IsCharLowerA)>(p)('\xE1') == -1; }},
-        {8, "IsCharAlphaA", "0xA8 -> -1", [](FARPROC p) { return as<decltype(IsCharAlphaA)>(p)('\xA8') == -1; }},
-        {9, "GetUserDefaultLangID", "0x0427", [](FARPROC p) { return as<decltype(GetUserDefaultLangID)>(p)() == 0x0427; }},
-        {10, "GetSystemDefaultLangID", "0x0427", [](FARPROC p) { return as<decltype(GetSystemDefaultLangID)>(p)() == 0x0427; }},
-        {11, "GetLocaleInfoA", "0x0427, 0x1004 -> \"1257\", 5", get_locale_info},
-        {12, "CompareStringA", "\"a\" vs \"A\" -> 1",
+        {TOOL_EXPORT(MultiByteToWideChar), "1257, 0xC0 -> U+0104", multi_byte_to_wide_char},
+        {TOOL_EXPORT(WideCharToMultiByte), "1257, U+0104 -> 0xC0, no default", wide_char_to_multi_byte},
+        {TOOL_EXPORT(GetANSICharset), "186", [](FARPROC p) { return as<decltype(GetANSICharset)>(p)() == 186; }},
+        {TOOL_EXPORT(OemToCharBuffA), "0x80 -> 0xC0, -1", oem_to_char_buff},
+        {TOOL_EXPORT(OemToCharA), "0xC9 0xCD -> 0xE3 0x3D, -1", oem_to_char},
+        {TOOL_EXPORT(IsCharUpperA), "0xC1 -> -1", [](FARPROC p) { return as<decltype(IsCharUpperA)>(p)('\xC1') == -1; }},
+        {TOOL_EXPORT(IsCharLowerA), "0xE1 -> -1", [](FARPROC p) { return as<decltype(IsCharLowerA)>(p)('\xE1') == -1; }},
+        {TOOL_EXPORT(IsCharAlphaA), "0xA8 -> -1", [](FARPROC p) { return as<decltype(IsCharAlphaA)>(p)('\xA8') == -1; }},
+        {TOOL_EXPORT(GetUserDefaultLangID), "0x0427", [](FARPROC p) { return as<decltype(GetUserDefaultLangID)>(p)() == 0x0427; }},
+        {TOOL_EXPORT(GetSystemDefaultLangID), "0x0427", [](FARPROC p) { return as<decltype(GetSystemDefaultLangID)>(p)() == 0x0427; }},
+        {TOOL_EXPORT(GetLocaleInfoA), "0x0427, 0x1004 -> \"1257\", 5", get_locale_info},
+        {TOOL_EXPORT(CompareStringA), "\"a\" vs \"A\" -> 1",
          [](FARPROC p) { return as<decltype(CompareStringA)>(p)(0x0427, 0, "a", -1, "A", -1) == 1; }},
-        {13, "CharUpperBuffA", "\"a\\xE0\" -> \"A\\xC0\", 2", char_upper_buff},
-        {14, "CharUpperA", "0xE0 -> 0xC0", [](FARPROC p) { return as<decltype(CharUpperA)>(p)(character(0xE0)) == character(0xC0); }},
-        {15, "CharToOemBuffA", "0xC0 -> 0x80, -1", char_to_oem_buff},
-        {16, "CharToOemA", "0xB5 -> 0xE7, -1", char_to_oem},
-        {17, "CharLowerBuffA", "0xA3 -> 0xBC, 1", char_lower_buff},
-        {18, "CharLowerA", "0x80 -> 0x90", [](FARPROC p) { return as<decltype(CharLowerA)>(p)(character(0x80)) == character(0x90); }},
+        {TOOL_EXPORT(CharUpperBuffA), "\"a\\xE0\" -> \"A\\xC0\", 2", char_upper_buff},
+        {TOOL_EXPORT(CharUpperA), "0xE0 -> 0xC0", [](FARPROC p) { return as<decltype(CharUpperA)>(p)(character(0xE0)) == character(0xC0); }},
+        {TOOL_EXPORT(CharToOemBuffA), "0xC0 -> 0x80, -1", char_to_oem_buff},
+        {TOOL_EXPORT(CharToOemA), "0xB5 -> 0xE7, -1", char_to_oem},
+        {TOOL_EXPORT(CharLowerBuffA), "0xA3 -> 0xBC, 1", char_lower_buff},
+        {TOOL_EXPORT(CharLowerA), "0x80 -> 0x90", [](FARPROC p) { return as<decltype(CharLowerA)>(p)(character(0x80)) == character(0x90); }},
     };
     return table;
 }

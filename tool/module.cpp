@@ -70,24 +70,9 @@ bool load_module(std::string& error)
     }
     Exports e{};
     std::string missing;
-    resolve(m, "MultiByteToWideChar", e.MultiByteToWideChar, missing);
-    resolve(m, "WideCharToMultiByte", e.WideCharToMultiByte, missing);
-    resolve(m, "GetANSICharset", e.GetANSICharset, missing);
-    resolve(m, "OemToCharBuffA", e.OemToCharBuffA, missing);
-    resolve(m, "OemToCharA", e.OemToCharA, missing);
-    resolve(m, "IsCharUpperA", e.IsCharUpperA, missing);
-    resolve(m, "IsCharLowerA", e.IsCharLowerA, missing);
-    resolve(m, "IsCharAlphaA", e.IsCharAlphaA, missing);
-    resolve(m, "GetUserDefaultLangID", e.GetUserDefaultLangID, missing);
-    resolve(m, "GetSystemDefaultLangID", e.GetSystemDefaultLangID, missing);
-    resolve(m, "GetLocaleInfoA", e.GetLocaleInfoA, missing);
-    resolve(m, "CompareStringA", e.CompareStringA, missing);
-    resolve(m, "CharUpperBuffA", e.CharUpperBuffA, missing);
-    resolve(m, "CharUpperA", e.CharUpperA, missing);
-    resolve(m, "CharToOemBuffA", e.CharToOemBuffA, missing);
-    resolve(m, "CharToOemA", e.CharToOemA, missing);
-    resolve(m, "CharLowerBuffA", e.CharLowerBuffA, missing);
-    resolve(m, "CharLowerA", e.CharLowerA, missing);
+#define TOOL_RESOLVE(name, ordinal, parameters) resolve(m, #name, e.name, missing);
+    TERVIK_EXPORTS(TOOL_RESOLVE)
+#undef TOOL_RESOLVE
     if (!missing.empty()) {
         FreeLibrary(m);
         error = quoted(path) + " lacks " + missing + " (see tervik check)";

@@ -10,26 +10,12 @@
 
 namespace tool {
 
-// The eighteen exports, resolved by name from the loaded DLL.
+// The eighteen exports (TERVIK_EXPORTS of langfunc.h), resolved by name
+// from the loaded DLL.
 struct Exports {
-    decltype(&::MultiByteToWideChar) MultiByteToWideChar;
-    decltype(&::WideCharToMultiByte) WideCharToMultiByte;
-    decltype(&::GetANSICharset) GetANSICharset;
-    decltype(&::OemToCharBuffA) OemToCharBuffA;
-    decltype(&::OemToCharA) OemToCharA;
-    decltype(&::IsCharUpperA) IsCharUpperA;
-    decltype(&::IsCharLowerA) IsCharLowerA;
-    decltype(&::IsCharAlphaA) IsCharAlphaA;
-    decltype(&::GetUserDefaultLangID) GetUserDefaultLangID;
-    decltype(&::GetSystemDefaultLangID) GetSystemDefaultLangID;
-    decltype(&::GetLocaleInfoA) GetLocaleInfoA;
-    decltype(&::CompareStringA) CompareStringA;
-    decltype(&::CharUpperBuffA) CharUpperBuffA;
-    decltype(&::CharUpperA) CharUpperA;
-    decltype(&::CharToOemBuffA) CharToOemBuffA;
-    decltype(&::CharToOemA) CharToOemA;
-    decltype(&::CharLowerBuffA) CharLowerBuffA;
-    decltype(&::CharLowerA) CharLowerA;
+#define TOOL_EXPORT_MEMBER(name, ordinal, parameters) decltype(&::name) name;
+    TERVIK_EXPORTS(TOOL_EXPORT_MEMBER)
+#undef TOOL_EXPORT_MEMBER
 };
 
 // The machine this tervik.exe is built for (pe::kMachineI386 or kMachineAmd64).

@@ -24,25 +24,45 @@
 #define LANGFUNC_API __declspec(dllimport) WINAPI
 #endif
 
-/* Ordinals of the export table; fixed, base 1. */
-#define TERVIK_ORD_MultiByteToWideChar    1
-#define TERVIK_ORD_WideCharToMultiByte    2
-#define TERVIK_ORD_GetANSICharset         3
-#define TERVIK_ORD_OemToCharBuffA         4
-#define TERVIK_ORD_OemToCharA             5
-#define TERVIK_ORD_IsCharUpperA           6
-#define TERVIK_ORD_IsCharLowerA           7
-#define TERVIK_ORD_IsCharAlphaA           8
-#define TERVIK_ORD_GetUserDefaultLangID   9
-#define TERVIK_ORD_GetSystemDefaultLangID 10
-#define TERVIK_ORD_GetLocaleInfoA         11
-#define TERVIK_ORD_CompareStringA         12
-#define TERVIK_ORD_CharUpperBuffA         13
-#define TERVIK_ORD_CharUpperA             14
-#define TERVIK_ORD_CharToOemBuffA         15
-#define TERVIK_ORD_CharToOemA             16
-#define TERVIK_ORD_CharLowerBuffA         17
-#define TERVIK_ORD_CharLowerA             18
+/*
+ * The eighteen exports, one row each: X(name, ordinal, parameters), in the
+ * order of the export table, whose ordinals are fixed, base 1.  Every
+ * parameter is one 32-bit stack slot on x86 (a stdcall name is decorated
+ * name@4*parameters).  The export definition (tervik.def), the ordinals
+ * below and the tables of the host tool, the benchmark and the tests are
+ * made from these rows.
+ */
+/* clang-format off */
+#define TERVIK_EXPORTS(X) \
+    X(MultiByteToWideChar,     1, 6) \
+    X(WideCharToMultiByte,     2, 8) \
+    X(GetANSICharset,          3, 0) \
+    X(OemToCharBuffA,          4, 3) \
+    X(OemToCharA,              5, 2) \
+    X(IsCharUpperA,            6, 1) \
+    X(IsCharLowerA,            7, 1) \
+    X(IsCharAlphaA,            8, 1) \
+    X(GetUserDefaultLangID,    9, 0) \
+    X(GetSystemDefaultLangID, 10, 0) \
+    X(GetLocaleInfoA,         11, 4) \
+    X(CompareStringA,         12, 6) \
+    X(CharUpperBuffA,         13, 2) \
+    X(CharUpperA,             14, 1) \
+    X(CharToOemBuffA,         15, 3) \
+    X(CharToOemA,             16, 2) \
+    X(CharLowerBuffA,         17, 2) \
+    X(CharLowerA,             18, 1)
+/* clang-format on */
+
+/* Ordinals of the export table, TERVIK_ORD_ and the export's name. */
+enum TervikOrdinal {
+#define TERVIK_ORDINAL_OF(name, ordinal, parameters) TERVIK_ORD_##name = ordinal,
+    TERVIK_EXPORTS(TERVIK_ORDINAL_OF)
+#undef TERVIK_ORDINAL_OF
+#define TERVIK_ONE_EXPORT(name, ordinal, parameters) +1
+        TERVIK_EXPORT_COUNT = 0 TERVIK_EXPORTS(TERVIK_ONE_EXPORT)
+#undef TERVIK_ONE_EXPORT
+};
 
 /* The character set that GetANSICharset reports (BALTIC_CHARSET). */
 #define TERVIK_ANSI_CHARSET 186

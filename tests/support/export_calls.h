@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "langfunc.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,29 +41,32 @@ struct Export {
 
 inline Word address(const void* p) { return reinterpret_cast<Word>(p); }
 
+// An export's name and ordinal, from the list of exports in langfunc.h.
+#define TERVIK_TEST_EXPORT(name) #name, TERVIK_ORD_##name
+
 inline const std::vector<Export>& exports()
 {
     // clang-format off
     static const std::vector<Export> table = {
-        {"MultiByteToWideChar", 1, {1257, 0, address(scratch_a), 0xFFFFFFFF, address(scratch_w), 64}, 4},
-        {"WideCharToMultiByte", 2,
+        {TERVIK_TEST_EXPORT(MultiByteToWideChar), {1257, 0, address(scratch_a), 0xFFFFFFFF, address(scratch_w), 64}, 4},
+        {TERVIK_TEST_EXPORT(WideCharToMultiByte),
          {1257, 0, address(wide_source), 0xFFFFFFFF, address(scratch_b), 64, 0, address(&used_default)}, 3},
-        {"GetANSICharset", 3, {}, 186},
-        {"OemToCharBuffA", 4, {address(scratch_a), address(scratch_b), 3}, kTrue},
-        {"OemToCharA", 5, {address(scratch_a), address(scratch_b)}, kTrue},
-        {"IsCharUpperA", 6, {'A'}, kTrue},
-        {"IsCharLowerA", 7, {'a'}, kTrue},
-        {"IsCharAlphaA", 8, {0xE0}, kTrue},
-        {"GetUserDefaultLangID", 9, {}, 0x0427, kLangIdBits},
-        {"GetSystemDefaultLangID", 10, {}, 0x0427, kLangIdBits},
-        {"GetLocaleInfoA", 11, {0x0427, 0x02, address(scratch_b), sizeof scratch_b}, 11},
-        {"CompareStringA", 12, {0x0427, 0, address("a"), 0xFFFFFFFF, address("b"), 0xFFFFFFFF}, 1},
-        {"CharUpperBuffA", 13, {address(scratch_c), 3}, 3},
-        {"CharUpperA", 14, {0xE0}, 0xC0, kWholeRegister},
-        {"CharToOemBuffA", 15, {address(scratch_a), address(scratch_b), 3}, kTrue},
-        {"CharToOemA", 16, {address(scratch_a), address(scratch_b)}, kTrue},
-        {"CharLowerBuffA", 17, {address(scratch_c), 3}, 3},
-        {"CharLowerA", 18, {'A'}, 'a', kWholeRegister},
+        {TERVIK_TEST_EXPORT(GetANSICharset), {}, 186},
+        {TERVIK_TEST_EXPORT(OemToCharBuffA), {address(scratch_a), address(scratch_b), 3}, kTrue},
+        {TERVIK_TEST_EXPORT(OemToCharA), {address(scratch_a), address(scratch_b)}, kTrue},
+        {TERVIK_TEST_EXPORT(IsCharUpperA), {'A'}, kTrue},
+        {TERVIK_TEST_EXPORT(IsCharLowerA), {'a'}, kTrue},
+        {TERVIK_TEST_EXPORT(IsCharAlphaA), {0xE0}, kTrue},
+        {TERVIK_TEST_EXPORT(GetUserDefaultLangID), {}, 0x0427, kLangIdBits},
+        {TERVIK_TEST_EXPORT(GetSystemDefaultLangID), {}, 0x0427, kLangIdBits},
+        {TERVIK_TEST_EXPORT(GetLocaleInfoA), {0x0427, 0x02, address(scratch_b), sizeof scratch_b}, 11},
+        {TERVIK_TEST_EXPORT(CompareStringA), {0x0427, 0, address("a"), 0xFFFFFFFF, address("b"), 0xFFFFFFFF}, 1},
+        {TERVIK_TEST_EXPORT(CharUpperBuffA), {address(scratch_c), 3}, 3},
+        {TERVIK_TEST_EXPORT(CharUpperA), {0xE0}, 0xC0, kWholeRegister},
+        {TERVIK_TEST_EXPORT(CharToOemBuffA), {address(scratch_a), address(scratch_b), 3}, kTrue},
+        {TERVIK_TEST_EXPORT(CharToOemA), {address(scratch_a), address(scratch_b)}, kTrue},
+        {TERVIK_TEST_EXPORT(CharLowerBuffA), {address(scratch_c), 3}, 3},
+        {TERVIK_TEST_EXPORT(CharLowerA), {'A'}, 'a', kWholeRegister},
     };
     // clang-format on
     return table;
@@ -93,20 +98,20 @@ inline const std::vector<Export>& long_calls()
         const Word bytes = address(long_bytes + 1), wide = address(long_wide + 1);
         const Word units = address(long_units + 1), n = kLongUnits, terminated = 0xFFFFFFFF;
         return std::vector<Export>{
-            {"MultiByteToWideChar", 1, {1257, 0, text, n, wide, n}, n},
-            {"MultiByteToWideChar", 1, {1257, 0, text, terminated, wide, n + 1}, n + 1},
-            {"WideCharToMultiByte", 2, {1257, 0, units, n, bytes, n, 0, 0}, n},
-            {"WideCharToMultiByte", 2, {1257, 0, units, terminated, bytes, n + 1, 0, 0}, n + 1},
-            {"OemToCharBuffA", 4, {text, bytes, n}, kTrue},
-            {"OemToCharA", 5, {text, bytes}, kTrue},
-            {"CompareStringA", 12, {0x0427, 0, text, n, twin, n}, 2},
-            {"CompareStringA", 12, {0x0427, NORM_IGNORECASE, text, terminated, later, terminated}, 1},
-            {"CharUpperBuffA", 13, {mapped, n}, n},
-            {"CharUpperA", 14, {mapped}, mapped, kWholeRegister},
-            {"CharToOemBuffA", 15, {text, bytes, n}, kTrue},
-            {"CharToOemA", 16, {text, bytes}, kTrue},
-            {"CharLowerBuffA", 17, {mapped, n}, n},
-            {"CharLowerA", 18, {mapped}, mapped, kWholeRegister},
+            {TERVIK_TEST_EXPORT(MultiByteToWideChar), {1257, 0, text, n, wide, n}, n},
+            {TERVIK_TEST_EXPORT(MultiByteToWideChar), {1257, 0, text, terminated, wide, n + 1}, n + 1},
+            {TERVIK_TEST_EXPORT(WideCharToMultiByte), {1257, 0, units, n, bytes, n, 0, 0}, n},
+            {TERVIK_TEST_EXPORT(WideCharToMultiByte), {1257, 0, units, terminated, bytes, n + 1, 0, 0}, n + 1},
+            {TERVIK_TEST_EXPORT(OemToCharBuffA), {text, bytes, n}, kTrue},
+            {TERVIK_TEST_EXPORT(OemToCharA), {text, bytes}, kTrue},
+            {TERVIK_TEST_EXPORT(CompareStringA), {0x0427, 0, text, n, twin, n}, 2},
+            {TERVIK_TEST_EXPORT(CompareStringA), {0x0427, NORM_IGNORECASE, text, terminated, later, terminated}, 1},
+            {TERVIK_TEST_EXPORT(CharUpperBuffA), {mapped, n}, n},
+            {TERVIK_TEST_EXPORT(CharUpperA), {mapped}, mapped, kWholeRegister},
+            {TERVIK_TEST_EXPORT(CharToOemBuffA), {text, bytes, n}, kTrue},
+            {TERVIK_TEST_EXPORT(CharToOemA), {text, bytes}, kTrue},
+            {TERVIK_TEST_EXPORT(CharLowerBuffA), {mapped, n}, n},
+            {TERVIK_TEST_EXPORT(CharLowerA), {mapped}, mapped, kWholeRegister},
         };
     }();
     return table;
