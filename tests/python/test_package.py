@@ -5,6 +5,7 @@ module shows its version, its signatures and its help."""
 import importlib.metadata
 import importlib.util
 import inspect
+import os
 import pathlib
 import pydoc
 import re
@@ -97,10 +98,13 @@ def test_one_pip_command_from_a_clone(tmp_path):
     assert not re.search(r"\.(c|h|cpp|o)$", shown, re.M), shown
 
 
-def test_a_wheel_for_this_python(tmp_path):
+def test_a_wheel_for_this_python_built_without_a_warning(tmp_path):
+    # The installer's build turns no warning into an error; the project's
+    # own tests do, here.
     clone = clone_of(tmp_path / "clone")
+    strict = dict(os.environ, CFLAGS="-Werror -Wextra -Wno-missing-field-initializers -Wno-cast-function-type")
     subprocess.run([PYTHON, "-m", "pip", "wheel", "-q", "--no-build-isolation", "--no-deps", "--no-index", "-w",
-                    tmp_path / "wheels", clone / "python"], check=True, capture_output=True)
+                    tmp_path / "wheels", clone / "python"], check=True, capture_output=True, env=strict)
     tag = "cp{}{}".format(*sys.version_info[:2])
     assert [w.name for w in (tmp_path / "wheels").iterdir()] == [
         "tervik-{}-{}-{}-linux_x86_64.whl".format(project_version(), tag, tag)]
