@@ -53,6 +53,7 @@ build: deps
 	@cmake --build $(WIN64) -j $(JOBS)
 	@cmake --build $(ARM64) -j $(JOBS)
 	@ln -sfn ../win64/bin $(WIN)/x64 && ln -sfn ../win/bin $(WIN64)/x86  # where each tool finds the other DLL
+	@ln -sfn ../arm64/bin $(WIN)/arm64 && ln -sfn ../arm64/bin $(WIN64)/arm64  # and the ARM64 one
 
 native: deps
 	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON \

@@ -34,6 +34,7 @@ std::string machine_name(std::uint16_t machine)
 {
     if (machine == kMachineI386) return "x86";
     if (machine == kMachineAmd64) return "x64";
+    if (machine == kMachineArm64) return "arm64";
     char text[16];
     std::snprintf(text, sizeof text, "0x%04X", machine);
     return text;

@@ -16,8 +16,9 @@ namespace pe {
 
 constexpr std::uint16_t kMachineI386 = 0x014C;
 constexpr std::uint16_t kMachineAmd64 = 0x8664;
+constexpr std::uint16_t kMachineArm64 = 0xAA64;
 
-// "x86", "x64", or the number in hexadecimal.
+// "x86", "x64", "arm64", or the number in hexadecimal.
 std::string machine_name(std::uint16_t machine);
 
 // Indexes into the data directory.

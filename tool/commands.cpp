@@ -27,13 +27,15 @@ const std::vector<Command>& commands()
          false, {},
          "Checks PATH, or the tervik.dll beside tervik.exe, without loading it first: whether the file is there\n"
          "and readable, its PE headers and machine, its export table, then loads it, calls every export once\n"
-         "for an answer known in advance and compares its version resource.  Each check is one line.",
+         "for an answer known in advance and compares its version resource.  Each check is one line.  An arm64\n"
+         "DLL, which only an ARM64 process loads, is checked from its file: the exports and the version.",
          check_command},
         {"install", "copy the tervik.dll that matches the host programs in DIR into DIR", "DIR", 1, false,
-         {{"arch", 0, "x86|x64", "copy the DLL of this machine, whatever the programs in DIR are"},
+         {{"arch", 0, "x86|x64|arm64", "copy the DLL of this machine, whatever the programs in DIR are"},
           {"force", 0, nullptr, "replace a different tervik.dll in DIR"}},
-         "Reads the machine of every .exe in DIR and copies the tervik.dll built for it (x86 or x64), through\n"
-         "a temporary file.  Refuses when DIR holds no program or programs of both machines (give --arch).",
+         "Reads the machine of every .exe in DIR and copies the tervik.dll built for it (x86, x64 or arm64),\n"
+         "through a temporary file.  Refuses when DIR holds no program or programs of more than one machine\n"
+         "(give --arch).",
          install_command},
         {"sort", "sort lines by CompareStringA", "[FILE...]", 100000, true,
          {kInputOption,

@@ -1,4 +1,4 @@
-// tervik install DIR [--arch x86|x64] [--force]: copies the tervik.dll that
+// tervik install DIR [--arch x86|x64|arm64] [--force]: copies the tervik.dll that
 // matches the host programs in DIR into DIR, where the loader looks first.
 // The machine comes from the PE headers of DIR's .exe files, unless --arch
 // names it.  It never replaces a different tervik.dll unless told to, and
@@ -65,7 +65,7 @@ bool machine_of(const std::string& dir, std::uint16_t& machine, std::string& err
 {
     const std::vector<Program> programs = programs_in(dir);
     if (programs.empty()) {
-        error = quoted(dir) + " holds no program (.exe) to match; name the DLL's machine with --arch x86 or --arch x64";
+        error = quoted(dir) + " holds no program (.exe) to match; name the DLL's machine with --arch x86, x64 or arm64";
         return false;
     }
     std::string list;
@@ -75,13 +75,13 @@ bool machine_of(const std::string& dir, std::uint16_t& machine, std::string& err
         mixed = mixed || p.machine != programs.front().machine;
     }
     if (mixed) {
-        error = quoted(dir) + " holds programs of more than one machine (" + list + "); choose with --arch x86 or --arch x64";
+        error = quoted(dir) + " holds programs of more than one machine (" + list + "); choose with --arch x86, x64 or arm64";
         return false;
     }
     machine = programs.front().machine;
-    if (machine != pe::kMachineI386 && machine != pe::kMachineAmd64) {
+    if (machine != pe::kMachineI386 && machine != pe::kMachineAmd64 && machine != pe::kMachineArm64) {
         error = quoted(dir) + " holds programs for " + pe::machine_name(machine) + " (" + list +
-                "); tervik.dll is built for x86 and x64 only";
+                "); tervik.dll is built for x86, x64 and arm64 only";
         return false;
     }
     return true;
@@ -134,13 +134,15 @@ int install_command(const Arguments& args)
     if (args.positional().empty()) return usage("missing DIR");
     const std::string& dir = args.positional().front();
     const std::string& arch = args.value("arch");
-    if (args.has("arch") && arch != "x86" && arch != "x64") return usage("--arch takes x86 or x64, not '" + arch + "'");
+    if (args.has("arch") && arch != "x86" && arch != "x64" && arch != "arm64")
+        return usage("--arch takes x86, x64 or arm64, not '" + arch + "'");
 
     const DWORD attributes = GetFileAttributesW(system_path(dir).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return failure("cannot use " + quoted(dir) + ": " + last_reason());
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return failure("cannot use " + quoted(dir) + ": not a directory");
 
-    std::uint16_t machine = arch == "x64" ? pe::kMachineAmd64 : pe::kMachineI386;
+    std::uint16_t machine = arch == "x64" ? pe::kMachineAmd64 : arch == "arm64" ? pe::kMachineArm64
+                                                                                : pe::kMachineI386;
     std::string error;
     if (!args.has("arch") && !machine_of(dir, machine, error)) return failure(error);
     const std::string source = dll_for(machine);

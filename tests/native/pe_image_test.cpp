@@ -256,7 +256,8 @@ TEST(PeMachineName, NamesTheTwoKindsAndShowsOthersInHex)
 {
     EXPECT_EQ(pe::machine_name(0x014C), "x86");
     EXPECT_EQ(pe::machine_name(0x8664), "x64");
-    EXPECT_EQ(pe::machine_name(0xAA64), "0xAA64");
+    EXPECT_EQ(pe::machine_name(0xAA64), "arm64");
+    EXPECT_EQ(pe::machine_name(0x01C4), "0x01C4");
 }
 
 }  // namespace
