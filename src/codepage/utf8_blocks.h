@@ -23,8 +23,8 @@ bool Utf8BlocksSupported();
 namespace avx512 {
 
 // UTF-8 to host bytes, block after block, while each block holds only ASCII
-// and characters of U+0080..U+017F that have a byte, and its result fits in
-// the room; stops before the first block that does not.
+// and characters of U+0080..U+017F and U+02C0..U+02FF that have a byte, and
+// its result fits in the room; stops before the first block that does not.
 Blocks utf8_to_host_blocks(const uint8_t* text, size_t length, uint8_t* target, size_t room);
 
 // Host bytes to UTF-8, block after block, while each byte's character takes

@@ -2,8 +2,9 @@
 // bytes at a time: a block of ASCII is stored as it is; in a block of ASCII
 // and two-byte characters with leads C2..C5 (U+0080..U+017F, where the
 // Lithuanian letters are), each lead and its continuation byte index a
-// table of 256 host bytes, looked up by two pairs of byte permutes, and the
-// continuation bytes are compressed away.  Host bytes to UTF-8 reads 32
+// table of 256 host bytes, looked up by two pairs of byte permutes (lead CB,
+// U+02C0..U+02FF, by one more), and the continuation bytes are compressed
+// away.  Host bytes to UTF-8 reads 32
 // bytes at a time: each high byte's two UTF-8 bytes come from two tables of
 // 128, the pairs are interleaved with the bytes and the unused second bytes
 // compressed away.  A block with anything else (longer characters, a byte
@@ -49,6 +50,19 @@ constexpr TwoByteHosts two_byte_hosts()
     return hosts;
 }
 constexpr TwoByteHosts kTwoByteHosts = two_byte_hosts();
+
+// By continuation & 0x3F: the byte of U+02C0 + that (lead CB, where the
+// three spacing accents ˇ ˙ ˛ of the code page are), or 0.
+struct alignas(64) AccentHosts {
+    std::array<uint8_t, 64> byte;
+};
+constexpr AccentHosts accent_hosts()
+{
+    AccentHosts hosts{};
+    for (uint32_t k = 0; k < 64; ++k) hosts.byte[k] = byte_or_zero(0x2C0 + k);
+    return hosts;
+}
+constexpr AccentHosts kAccentHosts = accent_hosts();
 
 // By byte - 0x80: the two UTF-8 bytes of the byte's character, or 0 for a
 // character of three bytes.
@@ -104,7 +118,8 @@ LANGFUNC_UTF8_BLOCKS inline bool host_block(const uint8_t* text, size_t n, bool 
     const __m512i top_two = _mm512_and_si512(v, _mm512_set1_epi8(static_cast<char>(0xC0)));
     const __mmask64 continuation = _mm512_cmpeq_epi8_mask(top_two, _mm512_set1_epi8(static_cast<char>(0x80)));
     const __m512i from_c2 = _mm512_sub_epi8(v, _mm512_set1_epi8(static_cast<char>(0xC2)));
-    const __mmask64 lead = _mm512_cmplt_epu8_mask(from_c2, _mm512_set1_epi8(4));
+    const __mmask64 accent = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(0xCB)));
+    const __mmask64 lead = _mm512_cmplt_epu8_mask(from_c2, _mm512_set1_epi8(4)) | accent;
     // Only those two kinds, each lead followed by a continuation byte and
     // each continuation byte led; a lead that ends a full block waits for
     // the next one, one that ends the text is the loops' to judge.
@@ -119,7 +134,10 @@ LANGFUNC_UTF8_BLOCKS inline bool host_block(const uint8_t* text, size_t n, bool 
     const __m512i* table = reinterpret_cast<const __m512i*>(kTwoByteHosts.byte.data());
     const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(table), index, _mm512_load_si512(table + 1));
     const __m512i upper = _mm512_permutex2var_epi8(_mm512_load_si512(table + 2), index, _mm512_load_si512(table + 3));
-    const __m512i host = _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, upper);
+    const __m512i accents = _mm512_load_si512(kAccentHosts.byte.data());
+    const __m512i accented = _mm512_permutex2var_epi8(accents, next, accents);  // by its low 6 bits
+    const __m512i host = _mm512_mask_blend_epi8(accent, _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, upper),
+                                                accented);
     const __mmask64 used = lead & ~waiting;
     if (_mm512_mask_cmpeq_epi8_mask(used, host, _mm512_setzero_si512()) != 0) return false;
     block = {_mm512_mask_blend_epi8(lead, v, host), valid & ~continuation & ~waiting, n - (waiting != 0)};

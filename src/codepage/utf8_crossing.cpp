@@ -88,7 +88,7 @@ struct HostChar {
     uint32_t length;
 };
 
-HostChar host_char(const uint8_t* text, size_t available)
+__attribute__((always_inline)) inline HostChar host_char(const uint8_t* text, size_t available)
 {
     const Utf8Char c = decode_utf8(text, available);
     return {c.well_formed ? host_byte_of(c.code_point) : -1, c.length};

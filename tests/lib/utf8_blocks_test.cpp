@@ -19,49 +19,27 @@ using langfunc::Crossed;
 // Pieces of UTF-8 text: ASCII (often, so that whole blocks of it occur),
 // Lithuanian letters, two-byte characters with and without a byte, longer
 // ones, and ill-formed bytes.
+// clang-format off
 const std::vector<std::string> kPieces = {
-    "a",
-    "Z",
-    " ",
-    "0",
-    std::string(1, '\0'),
-    "abcdefgh",
-    "ijklmnopqrstuvwx",
-    "\xC4\x85",
-    "\xC4\x8D",
-    "\xC4\x99",
-    "\xC4\x97",
-    "\xC4\xAF",
-    "\xC5\xA1",
-    "\xC5\xB3",
-    "\xC5\xAB",
-    "\xC5\xBE",
-    "\xC4\x84",
-    "\xC2\xA0",
-    "\xC3\x84",
-    "\xC2\x80",
-    "\xC2\x81",
-    "\xC5\x80",
-    "\xCB\x87",
-    "\xD0\x96",
-    "\xE2\x80\x9E",
-    "\xE2\x82\xAC",
-    "\xF0\x9F\x98\x80",
-    "\xEF\xBF\xBD",
-    "\x80",
-    "\xC4",
-    "\xE2\x80",
-    "\xC0\xAF",
-    "\xED\xA0\x80",
-    "\xFF",
+    // ASCII
+    "a", "Z", " ", "0", std::string(1, '\0'), "abcdefgh", "ijklmnopqrstuvwx",
+    // Lithuanian letters, and the dot above (lead CB): what the blocks take
+    "\xC4\x85", "\xC4\x8D", "\xC4\x99", "\xC4\x97", "\xC4\xAF", "\xC5\xA1", "\xC5\xB3", "\xC5\xAB", "\xC5\xBE", "\xC4\x84",
+    "\xCB\x99",
+    // two bytes, with a byte and without one
+    "\xC2\xA0", "\xC3\x84", "\xC2\x80", "\xC2\x81", "\xC5\x80", "\xCB\x87", "\xCB\x88", "\xD0\x96",
+    // three and four bytes
+    "\xE2\x80\x9E", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD",
+    // ill-formed
+    "\x80", "\xC4", "\xE2\x80", "\xC0\xAF", "\xED\xA0\x80", "\xFF",
 };
+// clang-format on
 
 // Texts of three kinds: any pieces; mostly ASCII; and only what the blocks
-// take (the pieces before the first no-break space) but for one piece in a
-// hundred.
+// take (the pieces up to the dot above) but for one piece in a hundred.
 std::string random_text(std::mt19937& random, size_t pieces, int kind)
 {
-    constexpr size_t kTaken = 17;
+    constexpr size_t kTaken = 18;
     std::string text;
     for (size_t k = 0; k < pieces; ++k) {
         size_t pick = random() % kPieces.size();
