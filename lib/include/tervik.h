@@ -22,6 +22,14 @@
  * are not checked: the caller passes memory valid for the sizes it states;
  * a length of 0 reads nothing, a capacity of 0 stores nothing.
  *
+ * Targets and capacities.  The functions named after an export that takes
+ * a capacity (GetLocaleInfoA, MultiByteToWideChar, WideCharToMultiByte)
+ * keep its contract: a capacity of 0 stores nothing and returns the size of
+ * the whole result; a target too small is filled to its capacity, without
+ * a terminator, and the capacity is returned, as no error.  Each says below
+ * how a caller tells such a cut from a result that fits.  The UTF-8
+ * functions instead write as snprintf does (see "Unicode text").
+ *
  * C89 and C++; link with -ltervik (pkg-config tervik, or CMake's
  * find_package(tervik) and the target tervik::tervik).
  */
@@ -35,6 +43,12 @@
 #else
 #define TERVIK_API
 #endif
+
+/* The version of this header; tervik_version() gives the library's.  The
+   build takes its version from here and checks it against the project's. */
+#define TERVIK_VERSION_MAJOR 1
+#define TERVIK_VERSION_MINOR 0
+#define TERVIK_VERSION_PATCH 0
 
 /* The module's identity. */
 #define TERVIK_LANGID       0x0427 /* LANG_LITHUANIAN, SUBLANG_DEFAULT */
@@ -72,6 +86,10 @@ typedef unsigned short tervik_wchar;
 extern "C" {
 #endif
 
+/* The version of the library that answers, "MAJOR.MINOR.PATCH": the same as
+   the header's, or a later one of the same major version. */
+TERVIK_API const char* tervik_version(void);
+
 /* Identity: GetUserDefaultLangID, GetSystemDefaultLangID (both 0x0427),
    GetANSICharset (186). */
 TERVIK_API unsigned tervik_get_user_default_lang_id(void);
@@ -98,8 +116,10 @@ TERVIK_API int tervik_is_char_lower(int c);
 
 /* ANSI/OEM translation, CharToOemA/OemToCharA and their buffer forms.  The
    string forms translate the bytes before the source's zero byte and store
-   no terminator; the buffer forms translate exactly `length` bytes.  Source
-   and target may be the same.  Each returns TERVIK_TRUE. */
+   the zero byte after them, so the target (strlen(source) + 1 bytes) holds a
+   whole string; the buffer forms translate exactly `length` bytes and store
+   nothing else.  Source and target may be the same.  Each returns
+   TERVIK_TRUE. */
 TERVIK_API int tervik_char_to_oem(const char* source, char* target);
 TERVIK_API int tervik_oem_to_char(const char* source, char* target);
 TERVIK_API int tervik_char_to_oem_buff(const char* source, char* target, size_t length);
@@ -134,25 +154,38 @@ TERVIK_API size_t tervik_sort_key(unsigned long flags, const char* text, size_t 
    of the library as built). */
 TERVIK_API unsigned tervik_sort_key_version(void);
 
-/* GetLocaleInfoA: copies the locale string of `type` (with its terminator,
-   cut to `capacity` bytes without one when it is longer) and returns the
-   bytes copied; a capacity of 0 only asks for the size.  0 when the locale's
-   primary language is not 0x27 or there is no such type. */
+/* GetLocaleInfoA: copies the locale string of `type` with its terminator
+   and returns the bytes copied; 0 when the locale's primary language is not
+   0x27 or there is no such type.  A capacity of 0 copies nothing and returns
+   the size the string needs, terminator included.  A capacity below that is
+   filled with the string's first `capacity` bytes, without a terminator, and
+   `capacity` is returned: the string was cut exactly when the result equals
+   the capacity and data[capacity - 1] is not 0 (for 0x0427 and type 4,
+   capacity 3 gives "lie" and 3; the whole size is 9). */
 TERVIK_API size_t tervik_get_locale_info(unsigned long locale, unsigned long type, char* data, size_t capacity);
 
 /* MultiByteToWideChar: code page 1257 (or 0) to UTF-16, one code unit per
    byte.  A TERVIK_TERMINATED source is converted with its zero byte.
-   Returns the code units stored (or, with a capacity of 0, that would be
-   stored); 0 for another code page. */
+   Returns the code units stored; 0 for another code page.  A capacity of 0
+   stores nothing and returns the units the whole source needs (its count,
+   or its length + 1 when terminated).  A smaller capacity is filled with the
+   first `capacity` units and `capacity` is returned: the result was cut
+   exactly when the capacity is less than that whole count (a cut terminated
+   source then has no zero unit in the target). */
 TERVIK_API size_t tervik_multi_byte_to_wide_char(unsigned long code_page, const char* source, size_t count,
                                                  tervik_wchar* target, size_t capacity);
 
 /* WideCharToMultiByte: UTF-16 to code page 1257 (or 0), one byte per code
    unit; a unit without a byte becomes *default_char ('?' when that is
    null), and *used_default (when not null) receives TERVIK_TRUE if that
-   happened, else 0.  A TERVIK_TERMINATED source is converted with its zero
-   unit.  Returns the bytes stored (or, with a capacity of 0, that would be
-   stored); 0 for another code page, and then *used_default is untouched. */
+   happened among the units converted, else 0.  A TERVIK_TERMINATED source
+   is converted with its zero unit.  Returns the bytes stored; 0 for another
+   code page, and then *used_default is untouched.  A capacity of 0 stores
+   nothing and returns the bytes the whole source needs (its count, or its
+   length + 1 when terminated), with *used_default 0.  A smaller capacity is
+   filled with the bytes of the first `capacity` units and `capacity` is
+   returned: the result was cut exactly when the capacity is less than that
+   whole count. */
 TERVIK_API size_t tervik_wide_char_to_multi_byte(unsigned long code_page, const tervik_wchar* source, size_t count,
                                                  char* target, size_t capacity, const char* default_char,
                                                  int* used_default);
