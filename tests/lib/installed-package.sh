@@ -6,7 +6,8 @@
 # - the static library: only tervik_ names global;
 # - examples/native_sort.c built through pkg-config (shared and static) and
 #   through CMake's find_package(tervik) (tervik::tervik and
-#   tervik::tervik_static), each run on the same words;
+#   tervik::tervik_static), each run on the same words, and on UTF-8 words
+#   with -i -u, where the two spellings of one word tie and one is printed;
 # - the same through pkg-config once the prefix is moved elsewhere.
 #   tests/lib/installed-package.sh RELEASE_TREE
 set -euo pipefail
@@ -31,10 +32,19 @@ others=$(nm -g --defined-only "$lib/libtervik.a" | awk 'NF == 3 {print $3}' | gr
 
 words=(co-op coop Coop co-Op "it's" its a- a)
 expected=$'a\na-\nco-op\ncoop\nco-Op\nCoop\nit\'s\nits'
+# The host's order, not Lithuanian: ą is the byte of Cyrillic а, after z.
+utf8_words=(ąžuolas zebra Ąžuolas azuolas)
 check_run() { # check_run WHAT PROGRAM
     local got
     got=$("$2" "${words[@]}") || fail "$1: exit status $?"
     [ "$got" = "$expected" ] || fail "$1 sorted: $(echo "$got" | tr '\n' ' ')"
+    got=$("$2" -u "${utf8_words[@]}" | tr '\n' ' ') || fail "$1 -u: exit status $?"
+    [ "$got" = "azuolas zebra ąžuolas Ąžuolas " ] || fail "$1 -u sorted UTF-8: $got"
+    got=$("$2" -i -u "${utf8_words[@]}" | tr '\n' ' ') || fail "$1 -i -u: exit status $?"
+    case $got in
+        "azuolas zebra ąžuolas " | "azuolas zebra Ąžuolas ") ;;
+        *) fail "$1 -i -u sorted UTF-8: $got" ;;
+    esac
 }
 
 build_with_pkg_config() { # build_with_pkg_config PREFIX WHAT
