@@ -7,7 +7,8 @@
 # Microsoft-style linker for the tervik.lib test; clang and lld also build
 # the ARM64 DLL), qemu-user-static (which runs the ARM64 Wine of
 # scripts/setup-arm64-wine.sh), zip, gnuplot for the
-# benchmark's chart, time for the peak memory of the long sort, Python for
+# benchmark's chart, time for the peak memory of the long sort, valgrind for
+# the library's suppression file, Python for
 # the reference order of the sort's tests, the two checkers of
 # scripts/lint.sh (clang-format, and the script checker), and for the Python
 # module and the SQLite extension: Python's headers, setuptools, wheel, pip,
@@ -53,6 +54,7 @@ need qemu-user-static           command -v qemu-aarch64-static
 need zip                        command -v zip
 need gnuplot-nox                command -v gnuplot
 need time                       test -x /usr/bin/time
+need valgrind                   command -v valgrind
 need python3                    test -x /usr/bin/python3
 need clang-format               command -v clang-format
 need shellcheck                 command -v shellcheck

@@ -8,6 +8,9 @@
 #   through CMake's find_package(tervik) (tervik::tervik and
 #   tervik::tervik_static), each run on the same words, and on UTF-8 words
 #   with -i -u, where the two spellings of one word tie and one is printed;
+# - a short correct program under valgrind with the suppression file that
+#   is installed beside the library: no error (the library's whole-block
+#   reads past a text's end are silenced, and only they);
 # - the same through pkg-config once the prefix is moved elsewhere.
 #   tests/lib/installed-package.sh RELEASE_TREE
 set -euo pipefail
@@ -67,8 +70,36 @@ check_run "find_package, tervik::tervik" "$work/consumer/sort_shared"
 check_run "find_package, tervik::tervik_static" "$work/consumer/sort_static"
 readelf -d "$work/consumer/sort_static" | grep -q 'libtervik' && fail "tervik::tervik_static linked the shared object"
 
+# Heap texts a few bytes long, so that the blocks reach past their ends.
+cat >"$work/short.c" <<'EOF'
+#include <stdlib.h>
+#include <string.h>
+#include "tervik.h"
+int main(void)
+{
+    char* text = malloc(6);
+    char* oem = malloc(6);
+    unsigned char key[16];
+    char utf8[16];
+    strcpy(text, "Labas");
+    tervik_char_upper(text);
+    tervik_char_to_oem(text, oem);
+    if (tervik_compare_string(0, text, TERVIK_TERMINATED, oem, TERVIK_TERMINATED) == 0) return 1;
+    tervik_sort_key(0, text, TERVIK_TERMINATED, key, sizeof key);
+    tervik_host_to_utf8(text, TERVIK_TERMINATED, utf8, sizeof utf8);
+    tervik_utf8_sort_key(TERVIK_IGNORECASE, utf8, TERVIK_TERMINATED, key, sizeof key);
+    free(text);
+    free(oem);
+    return 0;
+}
+EOF
+cc "$work/short.c" -I"$work/prefix/include" -L"$lib" -ltervik -Wl,-rpath,"$lib" -o "$work/short"
+"$work/short" || fail "the short program failed"
+valgrind -q --error-exitcode=9 --suppressions="$lib/tervik.supp" "$work/short" 2>"$work/valgrind.log" ||
+    fail "valgrind with tervik.supp: $(head -5 "$work/valgrind.log")"
+
 mv "$work/prefix" "$work/moved"
 build_with_pkg_config "$work/moved" moved
 
-[ $status -eq 0 ] && echo "the installed package: exports, pkg-config, CMake and a moved prefix all right"
+[ $status -eq 0 ] && echo "the installed package: exports, pkg-config, CMake, valgrind and a moved prefix all right"
 exit $status
