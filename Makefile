@@ -1,7 +1,9 @@
 # tervik: the language module and everything around it.
 #   make          build and leave the release files in dist/
 #   make linux    the native library libtervik (.so.1 and .a) in build/linux
-#   make install  libtervik, tervik.h, its pkg-config and CMake files and the SQLite extension into PREFIX (/usr/local)
+#   make install  libtervik, tervik.h, its pkg-config and CMake files and the SQLite extension into PREFIX (/usr/local),
+#                 then ldconfig where the dynamic linker searches PREFIX/lib
+#   make uninstall  removes what make install put into PREFIX
 #   make python   the Python module's sdist and wheel (build/python-dist), the wheel installed into the venv build/venv
 #   make test     every test: the DLLs under Wine (32-bit, x64, and ARM64 under the ARM64 Wine of
 #                 scripts/setup-arm64-wine.sh), the native build under sanitizers
@@ -38,7 +40,7 @@ WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
 WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 ARM64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-w64-mingw32.cmake
 
-.PHONY: all deps build native linux install python dist test arm64-wine lint demo bench fuzz fuzz-build soak reproducible clean
+.PHONY: all deps build native linux install uninstall python dist test arm64-wine lint demo bench fuzz fuzz-build soak reproducible clean
 
 all: dist
 
@@ -68,6 +70,10 @@ linux: deps
 
 install: linux
 	@cmake --install $(LINUX) --prefix $(PREFIX)
+	@scripts/linker-cache.sh $(PREFIX)
+
+uninstall: linux
+	@scripts/uninstall.sh $(LINUX) $(PREFIX)
 
 # The Python module as the release has it: scripts/make-python-dist.sh makes
 # the sdist and the wheel that pip builds from it, offline, and that wheel is

@@ -11,7 +11,8 @@
 # - a short correct program under valgrind with the suppression file that
 #   is installed beside the library: no error (the library's whole-block
 #   reads past a text's end are silenced, and only they);
-# - the same through pkg-config once the prefix is moved elsewhere.
+# - the same through pkg-config once the prefix is moved elsewhere;
+# - make uninstall's script: it leaves the prefix without a file.
 #   tests/lib/installed-package.sh RELEASE_TREE
 set -euo pipefail
 tree=${1:?usage: installed-package.sh RELEASE_TREE}
@@ -101,5 +102,9 @@ valgrind -q --error-exitcode=9 --suppressions="$lib/tervik.supp" "$work/short" 2
 mv "$work/prefix" "$work/moved"
 build_with_pkg_config "$work/moved" moved
 
-[ $status -eq 0 ] && echo "the installed package: exports, pkg-config, CMake, valgrind and a moved prefix all right"
+"$root/scripts/uninstall.sh" "$tree" "$work/moved" >/dev/null
+left=$(find "$work/moved" -type f)
+[ -z "$left" ] || fail "uninstall left $left"
+
+[ $status -eq 0 ] && echo "the installed package: exports, pkg-config, CMake, valgrind, a moved prefix and uninstall all right"
 exit $status
