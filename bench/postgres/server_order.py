@@ -85,13 +85,21 @@ def bench_shards(installation, lines, count):
         spread(coordinator, shards, lines, "(tervik_sortkey(name)) INCLUDE (name)")
         query = "SELECT name FROM {} ORDER BY tervik_sortkey(name)"
         medians, times = rounds({
-            "one server, Index Only Scan": fetch_all(coordinator, query, "people_local"),
-            "one server, Index Scan": fetch_all(coordinator, query, "people_local", HEAP_FETCHES),
+            "one server": fetch_all(coordinator, query, "people_local"),
             "two shards": fetch_all(coordinator, query, "people"),
             "two shards, no ORDER BY (the transfer alone)": fetch_all(coordinator, "SELECT name FROM {}", "people"),
         }, count)
-        report("ORDER BY tervik_sortkey(name) through the indexes, every row fetched", medians, times,
-               "one server, Index Only Scan")
+        report("ORDER BY tervik_sortkey(name), each server from its index alone (Index Only Scan)", medians, times,
+               "one server")
+        # The shards' sessions are postgres_fdw's, which take the role's settings.
+        for shard in shards:
+            shard.psql("ALTER ROLE postgres SET enable_indexonlyscan = off")
+        medians, times = rounds({
+            "one server": fetch_all(coordinator, query, "people_local", HEAP_FETCHES),
+            "two shards": fetch_all(coordinator, query, "people"),
+        }, count)
+        report("ORDER BY tervik_sortkey(name), each server's rows from its table (Index Scan)", medians, times,
+               "one server")
     finally:
         for server in servers:
             server.close()
