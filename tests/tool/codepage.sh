@@ -95,6 +95,14 @@ $TERVIK encode -i "$work/straddle" -o "$work/straddle.out"
 expect_same "a sequence cut by the block boundary" "$work/straddle.out" "$work/straddle.want"
 $TERVIK decode <"$work/straddle.want" >"$work/straddle.back"
 expect_same "and decoded back" "$work/straddle.back" "$work/straddle"
+# A character without a byte across the boundary: one default byte, counted once.
+{ head -c 1048575 /dev/zero | tr '\0' 'a'; printf '\xd0\x96z'; } >"$work/straddle-foreign"
+{ head -c 1048575 /dev/zero | tr '\0' 'a'; printf '?z'; } >"$work/straddle-foreign.want"
+expect_status "a character without a byte across the boundary" 1 $TERVIK encode -i "$work/straddle-foreign" \
+    -o "$work/straddle-foreign.out"
+grep -q "^tervik: encode: 1 character had no byte" "$work/err" && pass "it is counted once" ||
+    fail "it is counted once ($(cat "$work/err"))"
+expect_same "and becomes one default byte" "$work/straddle-foreign.out" "$work/straddle-foreign.want"
 
 : >"$work/empty"
 $TERVIK encode <"$work/empty" >"$work/empty-out"
