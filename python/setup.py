@@ -107,24 +107,30 @@ class BuildWithCore(build_ext):
         return folder
 
 
-ROOT = find_core()
-VERSION = project_version(ROOT)
-extension = Extension(
-    "tervik._tervik",
-    sources=["c/module.c", "c/host_text.c"],
-    depends=["c/host_text.h"],
-    include_dirs=[os.path.join(ROOT, "lib", "include")],
-    define_macros=[("TERVIK_VERSION", '"{}"'.format(VERSION))],
-    extra_compile_args=C_FLAGS,
-)
-extension.core_sources = core_sources(ROOT)
+def main():
+    root = find_core()
+    version = project_version(root)
+    extension = Extension(
+        "tervik._tervik",
+        sources=["c/module.c", "c/host_text.c"],
+        depends=["c/host_text.h"],
+        include_dirs=[os.path.join(root, "lib", "include")],
+        define_macros=[("TERVIK_VERSION", '"{}"'.format(version))],
+        extra_compile_args=C_FLAGS,
+    )
+    extension.core_sources = core_sources(root)
+    setup(
+        version=version,
+        package_dir={"": "src"},
+        packages=["tervik"],
+        package_data={"tervik": ["py.typed", "*.pyi"]},
+        include_package_data=False,
+        ext_modules=[extension],
+        cmdclass={"build_ext": BuildWithCore},
+    )
 
-setup(
-    version=VERSION,
-    package_dir={"": "src"},
-    packages=["tervik"],
-    package_data={"tervik": ["py.typed", "*.pyi"]},
-    include_package_data=False,
-    ext_modules=[extension],
-    cmdclass={"build_ext": BuildWithCore},
-)
+
+# pip and setup.py both run this file as __main__; the module's tests
+# import it for its list of the library's sources.
+if __name__ == "__main__":
+    main()

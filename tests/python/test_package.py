@@ -9,6 +9,7 @@ import os
 import pathlib
 import pydoc
 import re
+import runpy
 import shutil
 import subprocess
 import sys
@@ -72,6 +73,18 @@ def test_signatures(name, signature):
     function = getattr(tervik, name)
     assert str(inspect.signature(function)) == signature
     assert name + signature in pydoc.render_doc(tervik, renderer=pydoc.plaintext)
+
+
+@pytest.mark.skipif(not (ROOT / "build" / "linux" / "build.ninja").is_file(), reason="no Ninja tree build/linux")
+def test_the_extension_compiles_the_librarys_sources_as_its_build_does():
+    # The objects of libtervik in build/linux, each with its source, against
+    # setup.py's list: a file left out would be a name missing at import,
+    # one too many could answer otherwise than the library.
+    built = set(re.findall(r"^build lib/CMakeFiles/tervik_objects\.dir/\S+\.o: CXX_COMPILER\S* (\S+)",
+                           (ROOT / "build" / "linux" / "build.ninja").read_text(), re.M))
+    setup_py = runpy.run_path(str(ROOT / "python" / "setup.py"), run_name="setup")
+    listed = {os.path.normpath(ROOT / "python" / p) for p in setup_py["core_sources"](str(ROOT))}
+    assert listed == {os.path.normpath(p) for p in built}
 
 
 def clone_of(folder):
