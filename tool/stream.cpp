@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "closed_pipe.h"
 #include "host_path.h"
@@ -193,6 +194,8 @@ bool Output::open(const std::string& path, std::string& error)
         // Written through a link, the output replaces the link's target.
         const std::string target = final_path(existing);
         if (!target.empty()) path_ = target;
+        BY_HANDLE_FILE_INFORMATION info{};
+        linked_ = GetFileInformationByHandle(existing, &info) && info.nNumberOfLinks > 1;
         CloseHandle(existing);
         replaces_ = true;
     }
@@ -224,6 +227,32 @@ bool Output::write(const char* data, std::size_t n, std::string& error)
     return true;
 }
 
+bool Output::rewrite_in_place(HANDLE temporary, const std::string& temporary_name, std::string& error)
+{
+    // The temporary is kept from here on: were the run killed while the
+    // file is half rewritten, the whole output would still be there.
+    std::string why;
+    if (!keep_temporary(temporary, why)) return error = failure(why), false;
+    HANDLE source = CreateFileW(system_path(temporary_name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE target = CreateFileW(system_path(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    bool ok = source != INVALID_HANDLE_VALUE && target != INVALID_HANDLE_VALUE;
+    std::vector<char> block(ok ? kBlockSize : 0);
+    for (DWORD got = 1; ok && got > 0;) {
+        DWORD written = 0;
+        ok = ReadFile(source, block.data(), kBlockSize, &got, nullptr) &&
+             (got == 0 || (WriteFile(target, block.data(), got, &written, nullptr) && written == got));
+    }
+    ok = ok && SetEndOfFile(target);
+    if (!ok) why = last_reason();
+    for (HANDLE file : {source, target})
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (ok) return DeleteFileW(system_path(temporary_name).c_str()), true;
+    error = failure(why) + "; the whole output is in " + quoted(temporary_name);
+    return false;
+}
+
 bool Output::commit(std::string& error)
 {
     if (temporary_.empty()) return true;
@@ -232,6 +261,9 @@ bool Output::commit(std::string& error)
     file_ = INVALID_HANDLE_VALUE;
     const std::string temporary = temporary_;
     temporary_.clear();
+    // A file with other names is written where it is, now that the output
+    // is complete: a rename would leave those names with the old text.
+    if (linked_) return rewrite_in_place(file, temporary, error);
     if (replaces_) keep_mode(file);
     if (!keep_temporary(file, why)) {
         error = failure(why);

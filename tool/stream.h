@@ -6,8 +6,10 @@
 // temporary beside it and renamed over it only once complete, so that a
 // failed or interrupted run leaves it as it was, and so that it may be the
 // input itself; the file it replaces keeps its mode and owner, and through a
-// link the link's target is replaced.  Any other output (a device such as
-// /dev/null or NUL, a pipe) is written directly.
+// link the link's target is replaced.  A file with other hard links is
+// rewritten in place from the complete temporary, so that every name of it
+// sees the output.  Any other output (a device such as /dev/null or NUL, a
+// pipe) is written directly.
 #ifndef TERVIK_TOOL_STREAM_H
 #define TERVIK_TOOL_STREAM_H
 
@@ -71,12 +73,16 @@ private:
     std::string failure(const std::string& reason) const { return "cannot write " + name_ + ": " + reason; }
     // Gives the temporary the mode and owner of the file it replaces.
     void keep_mode(HANDLE temporary) const;
+    // Copies the complete temporary over the file itself, for a file with
+    // other links; on a failure the temporary is kept and named.
+    bool rewrite_in_place(HANDLE temporary, const std::string& temporary_name, std::string& error);
 
     HANDLE file_ = INVALID_HANDLE_VALUE;
     bool owned_ = false;
     std::string path_;
     std::string temporary_;
     bool replaces_ = false;  // path_ held a file when the output was opened
+    bool linked_ = false;    // and that file has other hard links
     std::string name_ = "standard output";
 };
 

@@ -65,6 +65,25 @@ expect_same "its target holds the output" target.txt "$upper"
 expect_status "sort -o the link of its input" 0 $TERVIK sort -o link.txt link.txt
 [ -L link.txt ] && pass "sort leaves the link a link" || fail "sort replaced the link"
 
+# A file with other hard links is rewritten in place once the output is
+# complete: every name of it sees the output, as with sort -o.
+while read -r command; do
+    printf 'b\na\n' >linked.txt
+    # shellcheck disable=SC2086  # the command's words
+    $TERVIK $command linked.txt >"$work/want"
+    ln -f linked.txt other-name.txt
+    # shellcheck disable=SC2086
+    $TERVIK $command -o other-name.txt linked.txt 2>"$work/err"
+    [ "$(stat -c %h:%i linked.txt)" = "$(stat -c %h:%i other-name.txt)" ] && [ "$(stat -c %h linked.txt)" = 2 ] &&
+        pass "$command -o a hard link keeps the link" || fail "$command -o a hard link: $(stat -c %h:%i linked.txt other-name.txt)"
+    expect_same "and both names hold the output" other-name.txt "$work/want"
+    cmp -s linked.txt other-name.txt || fail "$command: the names differ"
+done <<'EOF_TABLE'
+sort
+upper
+EOF_TABLE
+[ -z "$(find . -name '*.tmp')" ] && pass "no temporary left beside a hard link" || fail "left: $(find . -name '*.tmp')"
+
 # A name near the 255 bytes a file name may have: the temporary beside it
 # must still fit.  The Lithuanian letters take two bytes each.
 long=$(printf 'ž%.0s' $(seq 120)).txt
