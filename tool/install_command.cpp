@@ -21,7 +21,8 @@ namespace tool {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 64u << 10;  // enough for the headers of any program
+constexpr std::size_t kHeaderBytes = 64u << 10;    // enough for the headers of any program
+constexpr std::size_t kProgramBytes = 256u << 20;  // all of a program, for its imports and strings
 
 int usage(const std::string& message) { return fail(kUsage, "install: " + message + " (see tervik help install)"); }
 int failure(const std::string& message) { return fail(kFailure, "install: " + message); }
@@ -111,6 +112,62 @@ bool check_source(const std::string& source, std::uint16_t machine, std::string&
     return true;
 }
 
+// Whether a program takes tervik.dll: imports it, or holds its name, in
+// ASCII or UTF-16, to load it by name at run time.
+bool takes_dll(const std::vector<unsigned char>& bytes)
+{
+    const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
+    std::vector<pe::ImportedModule> modules;
+    std::string ignored;
+    if (image.valid() && image.imports(modules, ignored))
+        for (const auto& m : modules)
+            if (lstrcmpiA(m.name.c_str(), "tervik.dll") == 0) return true;
+    const std::string name = "tervik.dll";
+    for (const std::size_t step : {1, 2}) {
+        const std::size_t span = (name.size() - 1) * step + 1;
+        for (std::size_t at = 0; at + span <= bytes.size(); ++at) {
+            std::size_t i = 0;
+            while (i < name.size() && (bytes[at + i * step] | 0x20) == (name[i] | 0x20) &&
+                   (step == 1 || i + 1 == name.size() || bytes[at + i * step + 1] == 0))
+                ++i;
+            if (i == name.size()) return true;
+        }
+    }
+    return false;
+}
+
+// Says so when no program in `dir` takes tervik.dll: the loader then never
+// looks for it, however near it lies.
+void tell_unused(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const Program& p : programs_in(dir)) {
+        std::vector<unsigned char> bytes;
+        std::string ignored;
+        if (read_file(join(dir, p.name), kProgramBytes, bytes, ignored) && takes_dll(bytes)) return;
+        names.push_back(p.name);
+    }
+    if (names.empty()) return;
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "tervik: install: no program in %s imports tervik.dll or names it (%s): a program takes its\n"
+                 "  functions only when it is linked with the import library (-ltervik, tervik.lib) before user32\n"
+                 "  and kernel32, or loads it by name (LoadLibraryA(\"tervik.dll\"))\n",
+                 quoted(dir).c_str(), list.c_str());
+}
+
+// The machine of the DLL at `path`, as its headers say, or "".
+std::string dll_machine(const std::string& path)
+{
+    std::vector<unsigned char> bytes;
+    std::string ignored;
+    if (!read_file(path, kHeaderBytes, bytes, ignored)) return "";
+    const pe::Image image(bytes.data(), bytes.size(), pe::Layout::File);
+    return image.valid() ? pe::machine_name(image.machine()) : "";
+}
+
 bool copy_into_place(const std::string& source, const std::string& target, std::string& error)
 {
     const std::string temporary = temporary_beside(target);
@@ -156,8 +213,13 @@ int install_command(const Arguments& args)
         if (same_contents(source, target)) {
             std::printf("%s is already this %s tervik.dll (%s)\n", quoted(target).c_str(),
                         pe::machine_name(machine).c_str(), version_text(source).c_str());
+            tell_unused(dir);
             return kOk;
         }
+        const std::string other = dll_machine(target);
+        if (!args.has("force") && !other.empty() && other != pe::machine_name(machine))
+            return failure(quoted(target) + " is the " + other + " tervik.dll (" + version_text(target) + "), not the " +
+                           pe::machine_name(machine) + " one; --force replaces it");
         if (!args.has("force"))
             return failure(quoted(target) + " is a different tervik.dll (" + version_text(target) +
                            "); --force replaces it");
@@ -165,6 +227,7 @@ int install_command(const Arguments& args)
     if (!copy_into_place(source, target, error)) return failure("cannot write " + quoted(target) + ": " + error);
     std::printf("installed the %s tervik.dll (%s) as %s\n", pe::machine_name(machine).c_str(),
                 version_text(source).c_str(), quoted(target).c_str());
+    tell_unused(dir);
     return kOk;
 }
 

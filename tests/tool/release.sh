@@ -132,6 +132,37 @@ expect_status "install --force replaces it" 0 $TERVIK install --force "$host"
 expect_same "replaced DLL" "$host/tervik.dll" "$bin/tervik.dll"
 [ "$(ls "$host" | tr '\n' ' ')" = "host.exe tervik.dll " ] && pass "install leaves no temporary file" ||
     fail "install left: $(ls "$host")"
+# A DLL of the other machine in DIR is named as such.
+dir=$work/host-machine
+mkdir "$dir"
+if [ -f "$other_tree/tervik.dll" ]; then cp "$other_tree/tervik.dll" "$dir/"; else make_pe "$dir/tervik.dll" "$other" dll; fi
+expect_status "install --arch $own_name over the $other_name DLL" 1 $TERVIK install --arch "$own_name" "$dir"
+grep -q "tervik.dll' is the $other_name tervik.dll (.*), not the $own_name one; --force replaces it" "$work/err" &&
+    pass "names the machine of the DLL it would replace" || fail "other machine's DLL: $(cat "$work/err")"
+
+# A program that neither imports tervik.dll nor names it never loads it:
+# install says so (and still installs).  Each row: the program, whether the
+# note comes.
+while IFS='|' read -r program note; do
+    dir=$work/uses-$program
+    mkdir "$dir"
+    case $program in
+        headers) make_pe "$dir/host.exe" "$own" exe ;;
+        linked) cp "$bin/msvc_host.exe" "$dir/host.exe" ;;  # linked with tervik.lib
+        by-name) cp "$bin/tervik.exe" "$dir/host.exe" ;;     # LoadLibrary of its full path
+    esac
+    $TERVIK install "$dir" >"$work/out" 2>"$work/err"
+    got=$?
+    said=no
+    grep -q "no program in '$dir' imports tervik.dll or names it (host.exe)" "$work/err" && said=yes
+    [ "$got" -eq 0 ] && [ -f "$dir/tervik.dll" ] && [ "$said" = "$note" ] && pass "install beside a $program host: note $note" ||
+        fail "install beside a $program host: exit $got, note $said ($(outputs))"
+done <<'EOF_TABLE'
+headers|yes
+linked|no
+by-name|no
+EOF_TABLE
+
 expect_usage_error "install without DIR" $TERVIK install
 expect_usage_error "install with two directories" $TERVIK install "$host" "$host"
 
