@@ -63,3 +63,17 @@ fi
 # Every neighbouring pair, by the tool's own --check.
 "${tool[@]}" sort --check "$work/out.txt" || { echo "sort: the output is not in order"; exit 1; }
 echo "sort: every line is there, every neighbouring pair in order; no temporary file left"
+rm -f "$work/out.txt" "$work/bytewise.txt"
+
+# A key: the same words two to a line ("word word", the same bytes), sorted
+# by the second word (-k2 -t' ') and whole, each checked by --check.
+paste -d ' ' - - <"$work/in.txt" >"$work/pairs.txt"
+rm -f "$work/in.txt"
+timed "tervik sort, two words a line, whole lines" "${tool[@]}" sort -T "$work" -o "$work/whole.txt" "$work/pairs.txt"
+whole=$seconds
+timed "tervik sort -k2 -t' '" "${tool[@]}" sort -k2 -t ' ' -T "$work" -o "$work/keyed.txt" "$work/pairs.txt"
+keyed=$seconds
+echo "sort: -k2 -t' ' against the whole lines: $(ratio "$keyed" "$whole")x"
+"${tool[@]}" sort -c -k2 -t ' ' "$work/keyed.txt" || { echo "sort: the -k2 output is not in order"; exit 1; }
+[ "$(wc -l <"$work/keyed.txt")" -eq "$(wc -l <"$work/pairs.txt")" ] || { echo "sort: -k2 lost lines"; exit 1; }
+echo "sort: the -k2 output is in order and holds as many lines"
