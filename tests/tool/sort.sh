@@ -134,6 +134,18 @@ expect_same "a 64 MiB line" "$work/long.out" "$work/long"
 peak=$(tail -n 1 "$work/peak")
 [ "$peak" -lt $(((64 + 48) << 10)) ] && pass "in $((peak >> 10)) MiB" || fail "a 64 MiB line took $((peak >> 10)) MiB"
 
+# A line that --check has no memory for is named with the limit, as the
+# sort names it: the 32-bit tool under an address limit of 1.5 GB, on a
+# sparse file of zero bytes and no line end.
+if [ "$own" = 14c ]; then
+    truncate -s 1200M "$work/one-line"
+    (ulimit -v 1500000 && $TERVIK sort -c "$work/one-line" >"$work/out" 2>"$work/err")
+    got=$?
+    [ "$got" -eq 1 ] && grep -qx "tervik: sort: not enough memory for a line of more than [0-9]* bytes" "$work/err" &&
+        pass "--check names the longest line it could not hold" || fail "--check of a 1.2 GB line: exit $got ($(outputs))"
+    rm -f "$work/one-line"
+fi
+
 # Room for it in the 32-bit tool: 4 GiB of addresses under a 64-bit system.
 header=$(od -An -tu4 -j60 -N4 "$tool_exe" | tr -d ' ')
 characteristics=$(od -An -tu2 -j$((header + 22)) -N2 "$tool_exe" | tr -d ' ')
