@@ -41,6 +41,8 @@ trap 'rm -rf "$work"' EXIT
 apt_arm64=(-o APT::Architecture=arm64 -o APT::Architectures::=arm64
     -o Dir::State::status="$work/status" -o Dir::Cache="$work/cache")
 mkdir -p "$work/cache" "$work/debs"
+# As root apt would hand the download to its own user, who cannot write here.
+[ "$(id -u)" -eq 0 ] && apt_arm64+=(-o APT::Sandbox::User=root)
 packages=$(apt-get -s "${apt_arm64[@]}" install --no-install-recommends wine64 | awk '/^Inst /{print $2}')
 [ -n "$packages" ] || fail "apt found no arm64 wine64 to resolve"
 # shellcheck disable=SC2086  # one word a package
