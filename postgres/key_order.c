@@ -112,7 +112,7 @@ static Datum abbreviated_key(Datum original, SortSupport ssup)
     unsigned char key[sizeof(Datum)];
     const size_t size = input.host_bytes ? tervik_sort_key(0, input.data, input.length, key, sizeof key)
                                          : tervik_utf8_sort_key(0, input.data, input.length, key, sizeof key);
-    if (size == 0) report_no_memory(input.length);
+    if (size == 0 && !input.host_bytes) report_no_memory(input.length);
     if (size < sizeof key) memset(key + size, 0, sizeof key - size);
     server_text_release(&input, value);
     if ((Pointer)value != DatumGetPointer(original)) pfree(value);

@@ -43,7 +43,7 @@ static bytea* sort_key(unsigned long flags, const char* text, size_t length, boo
                         errmsg("tervik_sortkey: the key of %zu bytes exceeds the largest value", capacity)));
     bytea* key = palloc(VARHDRSZ + capacity);
     const size_t size = key_of(flags, text, length, (unsigned char*)VARDATA(key), capacity);
-    if (size == 0) report_no_memory(length);
+    if (size == 0 && !host_bytes) report_no_memory(length);
     SET_VARSIZE(key, VARHDRSZ + size);
     return key;
 }
