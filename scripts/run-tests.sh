@@ -27,17 +27,20 @@ jobs=${JOBS:-$(nproc)}
 # that ends a few seconds after its last program, between two tests.  This
 # run's is stopped at the end, so that it holds nothing of the run (open
 # files, a lock) past it.
+#
+# The ARM64 prefix's server likewise, where the ARM64 Wine is set up (its
+# tests skip where it is not), started beside the x64 one: each takes
+# seconds.
+"$arm64/wine-server" stop
+{ "$arm64/wine-server" start || echo "run-tests: no ARM64 Wine: the ARM64 tests skip"; } &
+arm64_server=$!
 . "$win/wine-env"
 wineserver -k >/dev/null 2>&1 && wineserver -w
 if ! start_wine_server "$win"; then
     echo "run-tests: cannot start the wine server of $WINEPREFIX" >&2
     exit 1
 fi
-
-# The ARM64 prefix's server likewise, where the ARM64 Wine is set up (its
-# tests skip where it is not).
-"$arm64/wine-server" stop
-"$arm64/wine-server" start || echo "run-tests: no ARM64 Wine: the ARM64 tests skip"
+wait $arm64_server
 
 logs=$(mktemp -d)
 trap 'wineserver -k >/dev/null 2>&1; "$arm64/wine-server" stop; rm -rf "$logs"' EXIT
