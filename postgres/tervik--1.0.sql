@@ -12,6 +12,12 @@ CREATE FUNCTION tervik_sortkey(bytea) RETURNS bytea
 CREATE FUNCTION tervik_sortkey(bytea, ignore_case boolean, string_sort boolean) RETURNS bytea
     AS 'MODULE_PATHNAME', 'tervik_sortkey_bytea' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 
+-- The version of the keys' form: keys stored under another (an index on
+-- tervik_sortkey) must be made again, and servers whose keys are merged
+-- (shards and their coordinator) must agree on it.
+CREATE FUNCTION tervik_sortkey_version() RETURNS integer
+    AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
+
 -- Case maps.
 CREATE FUNCTION tervik_upper(text) RETURNS text
     AS 'MODULE_PATHNAME', 'tervik_upper_text' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;

@@ -7,6 +7,7 @@
  *   tervik_sortkey(x [, ignore_case, string_sort])  bytea whose order
  *       (bytea's own, memcmp and then the shorter) is CompareStringA's order
  *       of zero-terminated strings under NORM_IGNORECASE and SORT_STRINGSORT
+ *   tervik_sortkey_version()  the version of the keys' form
  *   tervik_upper(x), tervik_lower(x)  CharUpperBuffA/CharLowerBuffA
  *   tervik_encode(text) bytea, tervik_decode(bytea) text  the host's bytes of
  *       a text, and the text of the host's bytes
@@ -60,6 +61,13 @@ Datum tervik_sortkey_bytea(PG_FUNCTION_ARGS)
 {
     const bytea* bytes = PG_GETARG_BYTEA_PP(0);
     PG_RETURN_BYTEA_P(sort_key(flags_of(fcinfo), VARDATA_ANY(bytes), VARSIZE_ANY_EXHDR(bytes), true));
+}
+
+PG_FUNCTION_INFO_V1(tervik_sortkey_version);
+Datum tervik_sortkey_version(PG_FUNCTION_ARGS)
+{
+    (void)fcinfo;
+    PG_RETURN_INT32((int32)tervik_sort_key_version());
 }
 
 static text* map_text(const text* value, TextWriter utf8_map, size_t (*host_map)(char*, size_t))

@@ -28,6 +28,9 @@ SELECT x FROM words ORDER BY tervik_sortkey(x, ignore_case => false, string_sort
 SELECT tervik_sortkey('Ąžuolas', true, true) = tervik_sortkey('ąŽUOLAS', ignore_case => true, string_sort => true) AS folded,
        tervik_sortkey('Ąžuolas') = tervik_sortkey('ąžuolas') AS unfolded;
 
+-- The keys' form has a version, which stored keys depend on.
+SELECT tervik_sortkey_version() > 0 AS versioned;
+
 -- Bad flags: not booleans, or too few.
 SELECT tervik_sortkey('a', 'maybe', false);
 SELECT tervik_sortkey('a', true);
