@@ -8,7 +8,8 @@
 #   make test     every test: the DLLs under Wine (32-bit, x64, and ARM64 under the ARM64 Wine of
 #                 scripts/setup-arm64-wine.sh), the native build under sanitizers
 #   make demo     the host tool on the sample data
-#   make bench    the benchmark against the system functions (under Wine), 32-bit then x64, then the
+#   make bench    the benchmark against the system functions (under Wine) and tervik sort against
+#                 LC_ALL=C sort, 32-bit then x64, then the
 #                 Python module and the SQLite extension against Python's codec, iconv and SQLite,
 #                 then the PostgreSQL extension against the server's own orders
 #   make lint     shellcheck over the scripts, clang-format over the C and C++ files, the layers of src/
@@ -120,8 +121,8 @@ demo: deps
 bench: deps
 	@$(call configure,$(WIN),$(WIN_OPTIONS))
 	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
-	@cmake --build $(WIN) --target tervik_bench tervik_paths_bench -j $(JOBS)
-	@cmake --build $(WIN64) --target tervik_bench tervik_paths_bench -j $(JOBS)
+	@cmake --build $(WIN) --target tervik_bench tervik_paths_bench tervik_tool -j $(JOBS)
+	@cmake --build $(WIN64) --target tervik_bench tervik_paths_bench tervik_tool -j $(JOBS)
 	@for tree in $(WIN) $(WIN64); do \
 	    echo "== $$tree: tervik.dll against the Wine functions of its bitness"; \
 	    LC_ALL=ru_RU.UTF-8 $$tree/wine-run $$tree/bin/tervik_bench.exe --csv $$tree/bench.csv $(BENCH_ARGS) || exit 1; \
@@ -129,6 +130,8 @@ bench: deps
 	        echo "rows: $$tree/bench.csv, chart: $$tree/bench.svg" || exit 1; \
 	    echo "== $$tree: the DLL's sources on each instruction set this CPU has"; \
 	    $$tree/wine-run $$tree/bin/tervik_paths_bench.exe || exit 1; \
+	    echo "== $$tree: tervik sort against LC_ALL=C sort"; \
+	    scripts/bench-sort.sh $$tree || exit 1; \
 	done
 	@$(call configure,$(NATIVE_BENCH),-DTERVIK_TESTS=OFF -DTERVIK_PATHS_BENCH=ON)
 	@cmake --build $(NATIVE_BENCH) --target tervik_paths_bench -j $(JOBS)

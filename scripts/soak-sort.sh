@@ -15,13 +15,7 @@ lines=${2:-${SOAK_SORT_LINES:-120000000}}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tervik-soak-sort.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# A million random words of 1 to 17 letters (Latin and Cyrillic), drawn
-# LINES times: about 10 bytes a line with its line end.
-perl -e 'srand 1257; my @letters = (97 .. 122, 0xE0 .. 0xFF, 0xC0 .. 0xDF);
-    my @words = map { join "", map { chr $letters[rand @letters] } 1 .. 1 + int rand 17 } 1 .. 1000000;
-    my $n = $ARGV[0]; my $out = "";
-    for (1 .. $n) { $out .= $words[rand @words] . "\n"; if (length $out > 1 << 20) { print $out; $out = "" } }
-    print $out;' "$lines" >"$work/in.txt"
+"$(dirname "$0")/sort-words.sh" "$lines" >"$work/in.txt"
 size=$(stat -c %s "$work/in.txt")
 echo "sort: $lines lines, $size bytes"
 
