@@ -51,6 +51,9 @@ public:
     }
     bool less(const LineText& x, const LineText& y) const { return compare(x, y) == CSTR_LESS_THAN; }
     bool equal(const LineText& x, const LineText& y) const { return compare(x, y) == CSTR_EQUAL; }
+    // Whether a smaller abbreviated key sorts last (--reverse, or the first
+    // key's r).
+    bool keys_descend() const { return first_reverse(); }
 
     // The first 8 bytes of the sort key of the line's first piece (with -k,
     // of its first key's), as one integer: of two lines with different

@@ -41,19 +41,20 @@ void insertion_sort(Line* lines, std::size_t count, const Less& less)
 }
 
 // Merges x[0..nx) and y[0..ny) into `out`; of equal lines, x's come first.
+// The line taken is chosen by a select rather than a branch: the order of
+// random lines is as good as a coin toss to the branch predictor, and the
+// abbreviated keys decide most steps without one.
 void merge(const Line* x, std::size_t nx, const Line* y, std::size_t ny, Line* out, const Less& less)
 {
-    while (nx > 0 && ny > 0) {
-        if (less(*y, *x)) {
-            *out++ = *y++;
-            --ny;
-        } else {
-            *out++ = *x++;
-            --nx;
-        }
+    const Line *x_end = x + nx, *y_end = y + ny;
+    while (x != x_end && y != y_end) {
+        const bool from_y = less(*y, *x);
+        *out++ = from_y ? *y : *x;
+        y += from_y;
+        x += !from_y;
     }
-    std::memcpy(out, x, nx * sizeof(Line));
-    std::memcpy(out + nx, y, ny * sizeof(Line));
+    std::memcpy(out, x, static_cast<std::size_t>(x_end - x) * sizeof(Line));
+    std::memcpy(out + (x_end - x), y, static_cast<std::size_t>(y_end - y) * sizeof(Line));
 }
 
 // How many of the first k lines of the merge of x and y come from x.
@@ -69,8 +70,9 @@ std::size_t from_first(std::size_t k, const Line* x, std::size_t nx, const Line*
     return lo;
 }
 
-// Sorts lines[0..count) on this thread, with spare[0..count) as the buffer.
-void sort_block(Line* lines, Line* spare, std::size_t count, const Less& less)
+// Sorts lines[0..count) on this thread by merges, with spare[0..count) as
+// the buffer.
+void merge_sort(Line* lines, Line* spare, std::size_t count, const Less& less)
 {
     for (std::size_t i = 0; i < count; i += kInsertionRun) insertion_sort(lines + i, std::min(kInsertionRun, count - i), less);
     Line *from = lines, *to = spare;
@@ -82,6 +84,40 @@ void sort_block(Line* lines, Line* spare, std::size_t count, const Less& less)
         std::swap(from, to);
     }
     if (from != lines) std::memcpy(lines, from, count * sizeof(Line));
+}
+
+// The first 12 bits of the abbreviated keys part the lines into buckets: a
+// line in an earlier bucket sorts first (last when the keys descend), so a stable
+// counting sort into the buckets, then a merge sort of each (a few thousand
+// lines, within the caches), sorts them all.  That takes the block through
+// memory three times, where merge passes over all of it take it through
+// memory once for each doubling of the runs.
+constexpr unsigned kBucketBits = 12;
+constexpr std::size_t kLeastToPart = 1u << 14;  // fewer lines are sorted by merges alone
+
+unsigned bucket_of(const Line& line) { return static_cast<unsigned>(line.key >> (64 - kBucketBits)); }
+
+// Sorts lines[0..count) on this thread, with spare[0..count) as the buffer.
+void sort_block(Line* lines, Line* spare, std::size_t count, const Less& less)
+{
+    if (count < kLeastToPart) return merge_sort(lines, spare, count, less);
+    std::vector<std::size_t> start(std::size_t{1} << kBucketBits, 0);
+    for (std::size_t i = 0; i < count; ++i) ++start[bucket_of(lines[i])];
+    std::size_t at = 0;
+    auto place = [&](std::size_t b) {
+        const std::size_t n = start[b];
+        start[b] = at;
+        at += n;
+    };
+    if (less.order.keys_descend())
+        for (std::size_t b = start.size(); b-- > 0;) place(b);
+    else
+        for (std::size_t b = 0; b < start.size(); ++b) place(b);
+    std::vector<std::size_t> next = start;
+    for (std::size_t i = 0; i < count; ++i) spare[next[bucket_of(lines[i])]++] = lines[i];
+    for (std::size_t b = 0; b < start.size(); ++b)
+        merge_sort(spare + start[b], lines + start[b], next[b] - start[b], less);
+    std::memcpy(lines, spare, count * sizeof(Line));
 }
 
 }  // namespace
