@@ -125,7 +125,10 @@ LANGFUNC_UTF8_BLOCKS inline bool host_block(const uint8_t* text, size_t n, bool 
     // the next one, one that ends the text is the loops' to judge.
     const __mmask64 last = valid ^ (valid >> 1);
     const __mmask64 waiting = lead & last & (more && n == 64 ? ~__mmask64{0} : 0);
-    if ((lead | continuation) != high || ((lead & ~waiting) << 1) != continuation) return false;
+    // (A lead in the block's last byte shifts out of the mask: it is told
+    // apart as such.)
+    if ((lead | continuation) != high || ((lead & ~waiting) << 1) != continuation || (lead & last & ~waiting) != 0)
+        return false;
 
     const __m512i next = more ? _mm512_loadu_si512(text + 1) : _mm512_maskz_loadu_epi8(valid >> 1, text + 1);
     const __m512i index = _mm512_or_si512(

@@ -113,6 +113,18 @@ TEST(Utf8Crossing, IllFormedSequencesCountOneDefaultByteForEachMaximalSubpart)
     for (const auto& c : cases) EXPECT_EQ(to_host(c.text), c.host) << c.host;
 }
 
+// A sequence cut off by the end of the text, wherever the end falls in the
+// 64-byte blocks that the fast path reads.
+TEST(Utf8Crossing, ASequenceCutOffByTheEndIsOneDefaultByteAtEveryLength)
+{
+    for (size_t before = 0; before < 200; ++before) {
+        const std::string ascii(before, 'a');
+        for (const char* cut : {"\xC4", "\xCB", "\xE2\x80", "\xF0\x9F\x98"})
+            ASSERT_EQ(to_host(ascii + cut), ascii + "?") << before << " " << cut;
+        ASSERT_EQ(to_host(ascii + "\xC4\x85"), ascii + "\xE0") << before;
+    }
+}
+
 // A counted text converts its zero bytes; a terminated one ends at the first.
 TEST(Utf8Crossing, CountedTextsKeepTheirZeroBytes)
 {
