@@ -168,6 +168,14 @@ LANGFUNC_UTF8_BLOCKS Blocks utf8_to_host_blocks(const uint8_t* text, size_t leng
     return done;
 }
 
+LANGFUNC_UTF8_BLOCKS size_t utf8_to_host_short(const uint8_t* text, size_t length, uint8_t* target)
+{
+    HostBlock block;
+    if (length > 64 || !host_block(text, length, false, block)) return kRefused;
+    _mm512_storeu_si512(target, _mm512_maskz_compress_epi8(block.kept, block.bytes));
+    return static_cast<size_t>(_mm_popcnt_u64(block.kept));
+}
+
 LANGFUNC_UTF8_BLOCKS Blocks host_to_utf8_blocks(const uint8_t* text, size_t length, uint8_t* target, size_t room)
 {
     const __m512i* tables = reinterpret_cast<const __m512i*>(&kHighForms);
@@ -240,6 +248,7 @@ namespace langfunc {
 
 bool Utf8BlocksSupported() { return false; }
 Blocks avx512::utf8_to_host_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
+size_t avx512::utf8_to_host_short(const uint8_t*, size_t, uint8_t*) { return kRefused; }
 Blocks avx512::host_to_utf8_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
 void testing::use_utf8_blocks(bool) {}
 

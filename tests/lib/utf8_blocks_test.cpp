@@ -105,6 +105,28 @@ TEST_F(Utf8Blocks, Utf8ToHostAgreesWithTheCharacterLoops)
     }
 }
 
+// The one-block form of a short text: where it takes the text, the loops'
+// bytes and then zeros to the end of its vector.
+TEST_F(Utf8Blocks, AShortTextAsOneBlockIsTheCharacterLoopsResult)
+{
+    std::mt19937 random(99);
+    size_t taken = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::string text = random_text(random, random() % 40, 2).substr(0, 64);
+        alignas(64) uint8_t block[65];
+        const size_t size = langfunc::avx512::utf8_to_host_short(reinterpret_cast<const uint8_t*>(text.data()),
+                                                                 text.size(), block);
+        if (size == langfunc::avx512::kRefused) continue;
+        ++taken;
+        std::string loops;
+        const Crossed c = cross(false, langfunc::Utf8ToHost, text, text.size(), loops);
+        ASSERT_EQ(size, c.size) << text;
+        ASSERT_EQ(std::string(reinterpret_cast<char*>(block), size), loops.substr(0, size)) << text;
+        ASSERT_EQ(std::string(reinterpret_cast<char*>(block) + size, 64 - size), std::string(64 - size, '\0'));
+    }
+    EXPECT_GT(taken, 1000u);
+}
+
 TEST_F(Utf8Blocks, HostToUtf8AgreesWithTheCharacterLoops)
 {
     std::mt19937 random(4321);
