@@ -95,22 +95,34 @@ def clone_of(folder):
     return folder
 
 
-def test_one_pip_command_from_a_clone(tmp_path):
+# The suite run again by the test below, over the module pip built from a
+# clone, leaves out the tests that build one.
+NESTED = "TERVIK_SUITE_OVER_A_CLONES_BUILD"
+builds = pytest.mark.skipif(NESTED in os.environ, reason="the suite over a clone's build builds no other")
+
+
+@builds
+def test_one_pip_command_from_a_clone_and_the_suite_over_it(tmp_path):
     clone = clone_of(tmp_path / "clone")
     env = tmp_path / "venv"
     venv.create(env, system_site_packages=True)
     # From the clone's folder, as the docs say, with a relative path.
     subprocess.run([env / "bin" / "python", "-m", "pip", "install", "-q", "--no-build-isolation", "--no-index",
                     "./python"], cwd=clone, check=True, capture_output=True)
-    code = "import tervik; print(tervik.__file__, tervik.encode('Ąžuolas'), tervik.__version__)"
-    out = subprocess.run([env / "bin" / "python", "-c", code], cwd=tmp_path, check=True, capture_output=True,
-                         text=True).stdout.split()
-    assert out[0].startswith(str(env)) and out[1:] == ["b'\\xc0\\xfeuolas'", project_version()]
     shown = subprocess.run([env / "bin" / "python", "-m", "pip", "show", "-f", "tervik"], check=True,
                            capture_output=True, text=True).stdout
     assert not re.search(r"\.(c|h|cpp|o)$", shown, re.M), shown
+    # Without the host tool: the outer run has held these answers to the DLL.
+    nested = {k: v for k, v in os.environ.items() if k != "TERVIK_TOOL"}
+    suite = subprocess.run([env / "bin" / "python", "-m", "pytest", "-q", "-p", "no:cacheprovider",
+                            pathlib.Path(__file__).parent], cwd=tmp_path, capture_output=True, text=True,
+                           env=dict(nested, **{NESTED: "1"}))
+    assert suite.returncode == 0, suite.stdout[-3000:]
+    assert str(env) in subprocess.run([env / "bin" / "python", "-c", "import tervik; print(tervik.__file__)"],
+                                      cwd=tmp_path, check=True, capture_output=True, text=True).stdout
 
 
+@builds
 def test_a_wheel_for_this_python_built_without_a_warning(tmp_path):
     # The installer's build turns no warning into an error; the project's
     # own tests do, here.
@@ -123,6 +135,7 @@ def test_a_wheel_for_this_python_built_without_a_warning(tmp_path):
         "tervik-{}-{}-{}-linux_x86_64.whl".format(project_version(), tag, tag)]
 
 
+@builds
 def test_a_build_without_the_librarys_sources_says_where_it_looked(tmp_path):
     shutil.copytree(ROOT / "python", tmp_path / "python", ignore=shutil.ignore_patterns("build", "*.egg-info"))
     failed = subprocess.run([PYTHON, "setup.py", "--version"], cwd=tmp_path / "python", capture_output=True, text=True)
