@@ -24,11 +24,17 @@ qemu=$(command -v qemu-aarch64-static) || fail "no qemu-aarch64-static (Debian's
 command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null || fail "no apt-get and dpkg-deb"
 
 if [ "$(id -u)" -eq 0 ]; then as_root=(); elif sudo -n true 2>/dev/null; then as_root=(sudo); else as_root=(false); fi
+added=
 if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     "${as_root[@]}" dpkg --add-architecture arm64 || fail "cannot add the arm64 architecture (not root)"
+    added=yes
 fi
-if ! apt-cache show wine64:arm64 >/dev/null 2>&1; then
-    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null || fail "apt-get update failed"
+update() { "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q >/dev/null; }
+# A mirror without arm64 packages fails every later apt-get update while
+# the architecture is in dpkg's list: the set-up takes it out again.
+if ! apt-cache show wine64:arm64 >/dev/null 2>&1 && ! update; then
+    [ -n "$added" ] && "${as_root[@]}" dpkg --remove-architecture arm64 && update
+    fail "apt-get update failed with the arm64 architecture"
 fi
 
 # apt as on an empty arm64 system: it resolves wine64 and everything it
