@@ -46,6 +46,10 @@ call_keeping_state:
     ldp x4, x5, [x17, #32]
     ldp x6, x7, [x17, #48]
     blr x16
+    // Where the call returns, and sp at the call: where an unwind out of
+    // the callee must arrive (unwind.c).
+    .globl call_keeping_state_return
+call_keeping_state_return:
 
     mov x11, #0
     adrp x9, patterns
@@ -109,9 +113,13 @@ call_keeping_state:
 
     .data
     .p2align 3
+    .globl saved_sp
 saved_sp:
     .quad 0
-// A different value for each kept register, none 0 or all ones.
+// A different value for each kept register, none 0 or all ones, in the
+// order of the bits of *broken.
+    .globl kept_patterns
+kept_patterns:
 patterns:
     .quad 0x1919191919191919, 0x2020202020202020, 0x2121212121212121, 0x2222222222222222
     .quad 0x2323232323232323, 0x2424242424242424, 0x2525252525252525, 0x2626262626262626
