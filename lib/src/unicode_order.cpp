@@ -23,15 +23,9 @@ class HostText {
 public:
     HostText(const char* text, size_t length)
     {
-        if (langfunc::Utf8BlocksSupported()) {
-            size_ = langfunc::avx512::utf8_to_host_short(bytes_of(text), length, reinterpret_cast<uint8_t*>(small_));
-            if (size_ != langfunc::avx512::kRefused) {
-                // The block's vector is zero past the result, so only a full
-                // one needs its terminator: a byte stored into what was just
-                // stored would keep the key from reading it back at once.
-                if (size_ == 64) small_[size_] = '\0';
-                return;
-            }
+        if (length + 64 <= sizeof small_ && langfunc::Utf8BlocksSupported()) {
+            size_ = langfunc::avx512::utf8_to_host_whole(bytes_of(text), length, reinterpret_cast<uint8_t*>(small_));
+            if (size_ != langfunc::avx512::kRefused) return;  // terminated by the blocks
         }
         if (length >= sizeof small_) bytes_ = static_cast<char*>(malloc(length + 1));
         if (bytes_ == nullptr) return;

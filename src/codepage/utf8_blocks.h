@@ -27,13 +27,14 @@ namespace avx512 {
 // its result fits in the room; stops before the first block that does not.
 Blocks utf8_to_host_blocks(const uint8_t* text, size_t length, uint8_t* target, size_t room);
 
-// A text of at most 64 bytes as one block, into a target of 64 bytes that
-// receives a whole vector, the result and then zero bytes: the result's
-// size, or kRefused for a longer text or one the block does not take.  For
-// the keys and comparisons of short texts, whose bytes are read back at
-// once, which a whole store lets the processor forward.
+// A whole text by blocks alone, into a target with room for length + 64
+// bytes, which receives whole vectors: the result, then a zero byte (the
+// rest of the last vector, or one byte stored after a full one).  Returns
+// the result's size, or kRefused for a text that some block does not take.  For the keys and comparisons of
+// short texts, whose bytes are read back at once, which whole stores let
+// the processor forward.
 inline constexpr size_t kRefused = ~size_t{0};
-size_t utf8_to_host_short(const uint8_t* text, size_t length, uint8_t* target);
+size_t utf8_to_host_whole(const uint8_t* text, size_t length, uint8_t* target);
 
 // Host bytes to UTF-8, block after block, while each byte's character takes
 // at most two bytes and the block's result fits in the room.

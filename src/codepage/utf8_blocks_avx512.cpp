@@ -168,12 +168,31 @@ LANGFUNC_UTF8_BLOCKS Blocks utf8_to_host_blocks(const uint8_t* text, size_t leng
     return done;
 }
 
-LANGFUNC_UTF8_BLOCKS size_t utf8_to_host_short(const uint8_t* text, size_t length, uint8_t* target)
+// One block's bytes stored whole at target; their count.
+LANGFUNC_UTF8_BLOCKS inline size_t store_whole(const HostBlock& block, uint8_t* target)
 {
-    HostBlock block;
-    if (length > 64 || !host_block(text, length, false, block)) return kRefused;
     _mm512_storeu_si512(target, _mm512_maskz_compress_epi8(block.kept, block.bytes));
     return static_cast<size_t>(_mm_popcnt_u64(block.kept));
+}
+
+LANGFUNC_UTF8_BLOCKS size_t utf8_to_host_whole(const uint8_t* text, size_t length, uint8_t* target)
+{
+    HostBlock block;
+    size_t read = 0, stored = 0, last = 0;
+    if (length <= 64) {  // most words: one block, read back at once
+        if (!host_block(text, length, false, block)) return kRefused;
+        read = length;
+        stored = last = store_whole(block, target);
+    }
+    while (read < length) {
+        const size_t n = length - read < 64 ? length - read : 64;
+        if (!host_block(text + read, n, read + n < length, block)) return kRefused;
+        read += block.read;
+        last = store_whole(block, target + stored);
+        stored += last;
+    }
+    if (last == 64) target[stored] = 0;  // else the last vector holds the zero
+    return stored;
 }
 
 LANGFUNC_UTF8_BLOCKS Blocks host_to_utf8_blocks(const uint8_t* text, size_t length, uint8_t* target, size_t room)
@@ -248,7 +267,7 @@ namespace langfunc {
 
 bool Utf8BlocksSupported() { return false; }
 Blocks avx512::utf8_to_host_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
-size_t avx512::utf8_to_host_short(const uint8_t*, size_t, uint8_t*) { return kRefused; }
+size_t avx512::utf8_to_host_whole(const uint8_t*, size_t, uint8_t*) { return kRefused; }
 Blocks avx512::host_to_utf8_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
 void testing::use_utf8_blocks(bool) {}
 

@@ -5,6 +5,7 @@
 // the blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,24 +106,27 @@ TEST_F(Utf8Blocks, Utf8ToHostAgreesWithTheCharacterLoops)
     }
 }
 
-// The one-block form of a short text: where it takes the text, the loops'
-// bytes and then zeros to the end of its vector.
-TEST_F(Utf8Blocks, AShortTextAsOneBlockIsTheCharacterLoopsResult)
+// The blocks alone over a whole text: where they take it, the loops' bytes
+// and then a zero byte.
+TEST_F(Utf8Blocks, AWholeTextByBlocksIsTheCharacterLoopsResult)
 {
     std::mt19937 random(99);
     size_t taken = 0;
     for (int trial = 0; trial < 20000; ++trial) {
-        const std::string text = random_text(random, random() % 40, 2).substr(0, 64);
-        alignas(64) uint8_t block[65];
-        const size_t size = langfunc::avx512::utf8_to_host_short(reinterpret_cast<const uint8_t*>(text.data()),
-                                                                 text.size(), block);
+        // The first trial ends in a full block of ASCII after one of 63 bytes.
+        const std::string text = trial == 0 ? std::string(62, 'a') + "\xC4\x85" + std::string(64, 'b')
+                                            : random_text(random, random() % 100, 2).substr(0, 200);
+        uint8_t blocks[264];
+        std::fill(blocks, blocks + sizeof blocks, 0xEE);
+        const size_t size = langfunc::avx512::utf8_to_host_whole(reinterpret_cast<const uint8_t*>(text.data()),
+                                                                 text.size(), blocks);
         if (size == langfunc::avx512::kRefused) continue;
         ++taken;
         std::string loops;
         const Crossed c = cross(false, langfunc::Utf8ToHost, text, text.size(), loops);
         ASSERT_EQ(size, c.size) << text;
-        ASSERT_EQ(std::string(reinterpret_cast<char*>(block), size), loops.substr(0, size)) << text;
-        ASSERT_EQ(std::string(reinterpret_cast<char*>(block) + size, 64 - size), std::string(64 - size, '\0'));
+        ASSERT_EQ(std::string(reinterpret_cast<char*>(blocks), size), loops.substr(0, size)) << text;
+        ASSERT_EQ(blocks[size], 0) << text;
     }
     EXPECT_GT(taken, 1000u);
 }
