@@ -92,6 +92,12 @@ int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* ds
                       bool& used_default);
 }  // namespace avx512
 
+namespace neon {
+bool narrow_indexed(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
+int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity, uint8_t default_byte,
+                      bool& used_default);
+}  // namespace neon
+
 }  // namespace langfunc
 
 #endif

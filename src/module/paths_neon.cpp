@@ -1,6 +1,6 @@
-// The NEON kernels of ARM64: the byte maps, the string lengths and the
-// widening conversion; the narrowing and the comparisons are the scalar
-// path's.
+// The NEON kernels of ARM64: the byte maps, the string lengths and both
+// conversions (the narrowing without the index, and the comparisons, are
+// the scalar path's).
 #include "paths.h"
 
 #include "../base/string_length_neon.h"
@@ -23,9 +23,9 @@ constinit const Paths kNeonPaths = {
     .unit_string_length = neon::terminated_length<uint16_t>,
     .widen_counted = neon::widen_counted,
     .widen_terminated = neon::widen_terminated,
-    .narrow_few = scalar::narrow_indexed,
-    .narrow_many = scalar::narrow_indexed,
-    .narrow_terminated = scalar::narrow_terminated,
+    .narrow_few = neon::narrow_indexed,
+    .narrow_many = neon::narrow_indexed,
+    .narrow_terminated = neon::narrow_terminated,
     .narrow_searched = scalar::narrow_searched,
     .compare_bounded = scalar::compare_bounded,
     .compare_terminated = scalar::compare_terminated,
