@@ -107,6 +107,17 @@ help sort|0
 check|0
 sort --bogus|2
 EOF_TABLE
+# On a terminal the progress line names the tool and goes out in one write:
+# Wine wraps each write to a terminal in escapes that hide and show the
+# cursor, once a line then, not once a character.  70 MiB of lines passes
+# the 64 MiB a progress step takes.
+perl -e 'print "line $_\n" for 1 .. 6000000' >progress.txt
+script -qec "$TERVIK sort -o progress.out progress.txt" typescript >/dev/null 2>&1
+hides=$(grep -o $'\e\\[?25l' typescript | wc -l)
+grep -q "tervik: sort: reading [0-9]*%" typescript && [ "$hides" -lt 10 ] &&
+    pass "the progress line: 'tervik: sort: reading N%', $hides writes" || fail "progress: $hides writes ($(head -c 300 typescript | od -c | head -n 5))"
+rm -f progress.txt progress.out
+
 [ "$($TERVIK locale 0x1004 | awk '{print $3}')" = 1257 ] && pass "locale 0x1004 | awk: 1257" ||
     fail "locale 0x1004 | awk: $($TERVIK locale 0x1004 | od -c | head -n 2)"
 
