@@ -77,6 +77,8 @@ int LineOrder::by_key(const KeyField& key, const LineText& x, const LineText& y)
     std::size_t bx = 0, ex = 0, by = 0, ey = 0;
     key_bounds(key, separator_, x.data, x.length, bx, ex);
     key_bounds(key, separator_, y.data, y.length, by, ey);
+    // Keys of the same bytes are equal whatever the flags: no call.
+    if (ex - bx == ey - by && std::memcmp(x.data + bx, y.data + by, ex - bx) == 0) return CSTR_EQUAL;
     const KeyText kx(x, bx, ex), ky(y, by, ey);
     const int c = forward(kx.text(), ky.text(), key_flags(key));
     return key.reverse ? reversed(c) : c;

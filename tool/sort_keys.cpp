@@ -1,7 +1,5 @@
 #include "sort_keys.h"
 
-#include <cstring>
-
 namespace tool {
 
 namespace {
@@ -52,8 +50,7 @@ std::size_t skip_fields(const char* line, std::size_t n, int separator, std::siz
             while (at < n && is_blank(line[at])) ++at;
             while (at < n && !is_blank(line[at])) ++at;
         } else {
-            const void* found = std::memchr(line + at, separator, n - at);
-            at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - line) : n;
+            while (at < n && line[at] != static_cast<char>(separator)) ++at;
             // The separator after the last field skipped belongs to no field.
             if (at < n && (f + 1 < fields || past_last)) ++at;
         }
