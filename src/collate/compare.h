@@ -266,6 +266,11 @@ int compare_bounded(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, s
 int compare_terminated(DWORD flags, const uint8_t* a, const uint8_t* b);
 }  // namespace sse2
 
+namespace neon {
+int compare_bounded(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2);
+int compare_terminated(DWORD flags, const uint8_t* a, const uint8_t* b);
+}  // namespace neon
+
 }  // namespace langfunc
 
 #endif

@@ -1,6 +1,6 @@
-// The NEON kernels of ARM64: the byte maps, the string lengths and both
-// conversions (the narrowing without the index, and the comparisons, are
-// the scalar path's).
+// The NEON kernels of ARM64: the byte maps, the string lengths, both
+// conversions and the comparisons (the narrowing without the index is the
+// scalar path's).
 #include "paths.h"
 
 #include "../base/string_length_neon.h"
@@ -27,8 +27,8 @@ constinit const Paths kNeonPaths = {
     .narrow_many = neon::narrow_indexed,
     .narrow_terminated = neon::narrow_terminated,
     .narrow_searched = scalar::narrow_searched,
-    .compare_bounded = scalar::compare_bounded,
-    .compare_terminated = scalar::compare_terminated,
+    .compare_bounded = neon::compare_bounded,
+    .compare_terminated = neon::compare_terminated,
     .byte_permutes = false,
 };
 // clang-format on
