@@ -39,30 +39,25 @@ constexpr uint8_t byte_or_zero(uint32_t unit)
     return 0;
 }
 
-// By (lead - 0xC2) << 6 | (continuation & 0x3F): the byte of U+0080 + that.
-struct alignas(64) TwoByteHosts {
-    std::array<uint8_t, 256> byte;
+// The bytes of `N` code units from `first` on, 0 for a unit without one,
+// aligned for the byte permutes.
+template <size_t N>
+struct alignas(64) HostBytes {
+    std::array<uint8_t, N> byte;
 };
-constexpr TwoByteHosts two_byte_hosts()
+template <size_t N>
+constexpr HostBytes<N> host_bytes_from(uint32_t first)
 {
-    TwoByteHosts hosts{};
-    for (uint32_t k = 0; k < 256; ++k) hosts.byte[k] = byte_or_zero(0x80 + k);
+    HostBytes<N> hosts{};
+    for (uint32_t k = 0; k < N; ++k) hosts.byte[k] = byte_or_zero(first + k);
     return hosts;
 }
-constexpr TwoByteHosts kTwoByteHosts = two_byte_hosts();
 
-// By continuation & 0x3F: the byte of U+02C0 + that (lead CB, where the
-// three spacing accents ˇ ˙ ˛ of the code page are), or 0.
-struct alignas(64) AccentHosts {
-    std::array<uint8_t, 64> byte;
-};
-constexpr AccentHosts accent_hosts()
-{
-    AccentHosts hosts{};
-    for (uint32_t k = 0; k < 64; ++k) hosts.byte[k] = byte_or_zero(0x2C0 + k);
-    return hosts;
-}
-constexpr AccentHosts kAccentHosts = accent_hosts();
+// By (lead - 0xC2) << 6 | (continuation & 0x3F): U+0080..U+017F.
+constexpr HostBytes<256> kTwoByteHosts = host_bytes_from<256>(0x80);
+// By continuation & 0x3F: U+02C0..U+02FF (lead CB, where the three spacing
+// accents ˇ ˙ ˛ of the code page are).
+constexpr HostBytes<64> kAccentHosts = host_bytes_from<64>(0x2C0);
 
 // By byte - 0x80: the two UTF-8 bytes of the byte's character, or 0 for a
 // character of three bytes.
