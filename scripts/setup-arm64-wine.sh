@@ -12,12 +12,13 @@
 # this machine cannot run an arm64 program by itself.  So the two programs
 # that Wine starts by their path become scripts that start them under qemu.
 #
-# A second run finds FOLDER/ready and does nothing.  On failure it says why
-# and exits 1; the ARM64 tests then skip and say so.
+# A second run finds FOLDER/ready, which names the folder the scripts were
+# written for, and does nothing; a folder moved since is set up again.  On
+# failure it says why and exits 1; the ARM64 tests then skip and say so.
 #   scripts/setup-arm64-wine.sh FOLDER
 set -euo pipefail
 folder=${1:?usage: setup-arm64-wine.sh FOLDER}
-[ -f "$folder/ready" ] && exit 0
+if [ -f "$folder/ready" ] && [ "$(sed -n 2p "$folder/ready")" = "$(cd "$folder" && pwd)" ]; then exit 0; fi
 
 fail() { echo "setup-arm64-wine: $*; the ARM64 tests will be skipped" >&2; exit 1; }
 qemu=$(command -v qemu-aarch64-static) || fail "no qemu-aarch64-static (Debian's qemu-user-static)"
@@ -75,5 +76,5 @@ chmod 755 "$root/usr/lib/wine/wineserver" "$root/usr/lib/wine/wine64-preloader"
 rm -rf "$final"
 mv "$root" "$final"
 (cd "$work/debs" && ls) >"$folder/packages"
-echo "$qemu" >"$folder/ready"
+printf '%s\n%s\n' "$qemu" "$folder" >"$folder/ready"
 echo "setup-arm64-wine: ARM64 Wine from $(wc -l <"$folder/packages") arm64 packages in $folder" >&2

@@ -183,7 +183,6 @@ static void report_widen(void)
                 const int capacities[] = {0, n, n + 1, n / 2, kRoom};
                 for (int c = 0; c < 5; ++c) {
                     memset(units, 0x5A, sizeof units);
-                    SetLastError(0);
                     digest_word(&d, (uint32_t)dll.MultiByteToWideChar(kCodePages[p], 0, (LPCSTR)text, -1, out, capacities[c]));
                     digest_bytes(&d, units, sizeof units);
                     memset(units, 0x5A, sizeof units);
