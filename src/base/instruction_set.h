@@ -24,6 +24,19 @@
 // which may reach past the terminator; the address sanitizer must not count
 // those bytes as an overflow.  The real DLL's guard-page tests prove the bound.
 #define LANGFUNC_READS_WHOLE_BLOCKS __attribute__((no_sanitize("address")))
+// Such a function inlined always, but for the address sanitizer: inlined
+// into a checked caller, its reads would be checked as the caller's.
+// (GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LANGFUNC_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(LANGFUNC_ADDRESS_SANITIZER)
+#define LANGFUNC_BLOCK_READER_INLINE inline
+#else
+#define LANGFUNC_BLOCK_READER_INLINE inline __attribute__((always_inline))
+#endif
 
 namespace langfunc {
 

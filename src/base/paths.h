@@ -56,9 +56,9 @@ struct Paths {
     int (*compare_bounded)(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2);
     int (*compare_terminated)(DWORD flags, const uint8_t* a, const uint8_t* b);
 
-    // True for a set with the byte permutes of AVX-512 VBMI, with which the
-    // native library's sort key looks up the weights of a block.
-    bool byte_permutes;
+    // The set whose table this is, by which the native library chooses the
+    // kernels it has beyond these (the sort key's, collate/sort_key.cpp).
+    InstructionSet set;
 };
 
 // Defined by module/paths.cpp, beside the tables: the families, below it,

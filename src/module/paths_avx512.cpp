@@ -28,7 +28,7 @@ constinit const Paths kAvx512Paths = {
     .narrow_searched = sse2::narrow_searched,
     .compare_bounded = sse2::compare_bounded,
     .compare_terminated = sse2::compare_terminated,
-    .byte_permutes = true,
+    .set = InstructionSet::Avx512,
 };
 // clang-format on
 

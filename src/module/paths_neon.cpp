@@ -29,7 +29,7 @@ constinit const Paths kNeonPaths = {
     .narrow_searched = scalar::narrow_searched,
     .compare_bounded = neon::compare_bounded,
     .compare_terminated = neon::compare_terminated,
-    .byte_permutes = false,
+    .set = InstructionSet::Neon,
 };
 // clang-format on
 

@@ -28,7 +28,7 @@ constinit const Paths kScalarPaths = {
     .narrow_searched = scalar::narrow_searched,
     .compare_bounded = scalar::compare_bounded,
     .compare_terminated = scalar::compare_terminated,
-    .byte_permutes = false,
+    .set = InstructionSet::Scalar,
 };
 // clang-format on
 

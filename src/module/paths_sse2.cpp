@@ -27,7 +27,7 @@ constinit const Paths kSse2Paths = {
     .narrow_searched = sse2::narrow_searched,
     .compare_bounded = sse2::compare_bounded,
     .compare_terminated = sse2::compare_terminated,
-    .byte_permutes = false,
+    .set = InstructionSet::Sse2,
 };
 // clang-format on
 
