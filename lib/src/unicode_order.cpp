@@ -9,6 +9,7 @@
 #include "../../src/codepage/utf8_blocks.h"
 #include "../../src/codepage/utf8_host.h"
 #include "../../src/collate/compare.h"
+#include "../../src/collate/sort_key.h"
 #include "tervik.h"
 #include "unicode_text.h"
 
@@ -55,7 +56,9 @@ size_t tervik_utf8_sort_key(unsigned long flags, const char* text, size_t length
 {
     const HostText host(text, text_length(text, length));
     if (!host.converted()) return 0;
-    return tervik_sort_key(flags, host.bytes(), host.size(), key, capacity);
+    // The key itself, not its export, which a call from here would reach
+    // through the procedure linkage table.
+    return langfunc::SortKey(static_cast<DWORD>(flags), bytes_of(host.bytes()), host.size(), key, capacity);
 }
 
 namespace {

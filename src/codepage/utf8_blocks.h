@@ -17,8 +17,19 @@ struct Blocks {
     size_t stored;
 };
 
-// True when the CPU and the system have what the blocks need; asked once.
-bool Utf8BlocksSupported();
+// The CPU's answer, once asked: 0 not yet, 1 without the blocks, 2 with
+// them.  A race only stores the same answer twice, and there is no guard
+// for a fork to catch.
+extern int utf8_blocks_state;
+bool ask_for_utf8_blocks();
+
+// True when the CPU and the system have what the blocks need; asked once,
+// then one load.
+inline bool Utf8BlocksSupported()
+{
+    const int state = __atomic_load_n(&utf8_blocks_state, __ATOMIC_RELAXED);
+    return state == 0 ? ask_for_utf8_blocks() : state == 2;
+}
 
 namespace avx512 {
 

@@ -226,10 +226,6 @@ LANGFUNC_UTF8_BLOCKS Blocks host_to_utf8_blocks(const uint8_t* text, size_t leng
 
 namespace {
 
-// 0 not yet asked, 1 without the blocks, 2 with them: a race only stores
-// the same answer twice, and there is no guard for a fork to catch.
-constinit int blocks_state = 0;
-
 bool ask_cpu()
 {
     unsigned a, b, c, d;
@@ -239,19 +235,18 @@ bool ask_cpu()
 
 }  // namespace
 
-bool Utf8BlocksSupported()
+constinit int utf8_blocks_state = 0;
+
+bool ask_for_utf8_blocks()
 {
-    int state = __atomic_load_n(&blocks_state, __ATOMIC_RELAXED);
-    if (state == 0) {
-        state = ask_cpu() ? 2 : 1;
-        __atomic_store_n(&blocks_state, state, __ATOMIC_RELAXED);
-    }
-    return state == 2;
+    const bool supported = ask_cpu();
+    __atomic_store_n(&utf8_blocks_state, supported ? 2 : 1, __ATOMIC_RELAXED);
+    return supported;
 }
 
 void testing::use_utf8_blocks(bool use)
 {
-    __atomic_store_n(&blocks_state, use ? 2 : 1, __ATOMIC_RELAXED);
+    __atomic_store_n(&utf8_blocks_state, use ? 2 : 1, __ATOMIC_RELAXED);
 }
 
 }  // namespace langfunc
@@ -260,7 +255,8 @@ void testing::use_utf8_blocks(bool use)
 
 namespace langfunc {
 
-bool Utf8BlocksSupported() { return false; }
+constinit int utf8_blocks_state = 1;
+bool ask_for_utf8_blocks() { return false; }
 Blocks avx512::utf8_to_host_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
 size_t avx512::utf8_to_host_whole(const uint8_t*, size_t, uint8_t*) { return kRefused; }
 Blocks avx512::host_to_utf8_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
