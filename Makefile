@@ -61,7 +61,8 @@ build: deps
 native: deps
 	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON \
 	    "-DTERVIK_WINDOWS_TREES=$(abspath $(WIN));$(abspath $(WIN64))" -DTERVIK_RELEASE_TREE=$(abspath $(LINUX)) \
-	    -DTERVIK_PYTHON=$(abspath $(VENV))/bin/python)
+	    -DTERVIK_PYTHON=$(abspath $(VENV))/bin/python \
+	    "-DTERVIK_TEST_TREES=$(abspath $(WIN));$(abspath $(WIN64));$(abspath $(ARM64));$(abspath $(FUZZ))")
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The release build of libtervik: no sanitizers, no tests.

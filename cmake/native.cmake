@@ -35,6 +35,7 @@ if(TERVIK_TESTS)
   include(${PROJECT_SOURCE_DIR}/cmake/scalar-only.cmake)
   add_subdirectory(tests/lib)
   add_subdirectory(tests/postgres)
+  include(${PROJECT_SOURCE_DIR}/cmake/test-run.cmake)
 endif()
 
 if(TERVIK_FUZZ)
