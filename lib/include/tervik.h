@@ -212,7 +212,8 @@ TERVIK_API size_t tervik_wide_char_to_multi_byte(unsigned long code_page, const 
  * whole character, and always zero-terminated when capacity > 0.  They
  * return the size of the whole result without its terminator, so a result
  * was cut exactly when the returned size is >= capacity; a capacity of 0
- * only asks for the size (target may then be null).
+ * only asks for the size (target may then be null).  Bytes of the target
+ * past the terminator are left as they were.
  */
 
 /* The most bytes, terminator excluded, that a text of n bytes becomes. */
