@@ -31,15 +31,9 @@ FUZZ        := build/fuzz
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-# configure TREE, OPTIONS: makes or refreshes the build tree TREE, quietly.
-# A new tree is made for Ninja, which builds all of a tree's targets as one
-# graph where CMake's makefiles go target by target; a tree made before
-# keeps its generator.
-generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
-configure = cmake -S . -B $(1) $(call generator,$(1)) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release $(2) >/dev/null
-WIN_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
-WIN64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
-ARM64_OPTIONS := -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-aarch64-w64-mingw32.cmake
+# preset NAME: makes or refreshes the build tree of the configure preset
+# NAME of CMakePresets.json (build/NAME, for Ninja), quietly.
+preset = cmake --preset $(1) >/dev/null
 
 .PHONY: all deps build native linux install uninstall python dist test arm64-wine lint demo bench fuzz fuzz-build soak reproducible clean
 
@@ -49,9 +43,9 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@$(call configure,$(WIN),$(WIN_OPTIONS))
-	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
-	@$(call configure,$(ARM64),$(ARM64_OPTIONS))
+	@$(call preset,win)
+	@$(call preset,win64)
+	@$(call preset,arm64)
 	@cmake --build $(WIN) -j $(JOBS)
 	@cmake --build $(WIN64) -j $(JOBS)
 	@cmake --build $(ARM64) -j $(JOBS)
@@ -59,15 +53,12 @@ build: deps
 	@ln -sfn ../arm64/bin $(WIN)/arm64 && ln -sfn ../arm64/bin $(WIN64)/arm64  # and the ARM64 one
 
 native: deps
-	@$(call configure,$(NATIVE),-DTERVIK_SANITIZE=ON \
-	    "-DTERVIK_WINDOWS_TREES=$(abspath $(WIN));$(abspath $(WIN64))" -DTERVIK_RELEASE_TREE=$(abspath $(LINUX)) \
-	    -DTERVIK_PYTHON=$(abspath $(VENV))/bin/python \
-	    "-DTERVIK_TEST_TREES=$(abspath $(WIN));$(abspath $(WIN64));$(abspath $(ARM64));$(abspath $(FUZZ))")
+	@$(call preset,native)
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # The release build of libtervik: no sanitizers, no tests.
 linux: deps
-	@$(call configure,$(LINUX),-DTERVIK_TESTS=OFF)
+	@$(call preset,linux)
 	@cmake --build $(LINUX) --target tervik_shared tervik_static tervik_sqlite tervik_postgres -j $(JOBS)
 
 install: linux
@@ -120,8 +111,8 @@ demo: deps
 # 32-bit Wine's functions, then the x64 one against 64-bit Wine's; LC_ALL
 # gives Wine's processes the code pages 1251/866 of tervik's byte tables.
 bench: deps
-	@$(call configure,$(WIN),$(WIN_OPTIONS))
-	@$(call configure,$(WIN64),$(WIN64_OPTIONS))
+	@$(call preset,win)
+	@$(call preset,win64)
 	@cmake --build $(WIN) --target tervik_bench tervik_paths_bench tervik_tool -j $(JOBS)
 	@cmake --build $(WIN64) --target tervik_bench tervik_paths_bench tervik_tool -j $(JOBS)
 	@for tree in $(WIN) $(WIN64); do \
@@ -134,7 +125,7 @@ bench: deps
 	    echo "== $$tree: tervik sort against LC_ALL=C sort"; \
 	    scripts/bench-sort.sh $$tree || exit 1; \
 	done
-	@$(call configure,$(NATIVE_BENCH),-DTERVIK_TESTS=OFF -DTERVIK_PATHS_BENCH=ON)
+	@$(call preset,native-bench)
 	@cmake --build $(NATIVE_BENCH) --target tervik_paths_bench -j $(JOBS)
 	@echo "== the native library on each instruction set this CPU has"
 	@$(NATIVE_BENCH)/bench/paths/tervik_paths_bench
