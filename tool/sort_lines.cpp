@@ -87,37 +87,94 @@ void merge_sort(Line* lines, Line* spare, std::size_t count, const Less& less)
 }
 
 // The first 12 bits of the abbreviated keys part the lines into buckets: a
-// line in an earlier bucket sorts first (last when the keys descend), so a stable
-// counting sort into the buckets, then a merge sort of each (a few thousand
-// lines, within the caches), sorts them all.  That takes the block through
-// memory three times, where merge passes over all of it take it through
-// memory once for each doubling of the runs.
+// line in an earlier bucket sorts first (last when the keys descend), so a
+// stable counting sort into the buckets, then a merge sort of each (a few
+// thousand lines, within the caches), sorts them all.  That takes the lines
+// through memory three times, where merge passes over all of them take
+// them through memory once for each doubling of the runs.
 constexpr unsigned kBucketBits = 12;
+constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
 constexpr std::size_t kLeastToPart = 1u << 14;  // fewer lines are sorted by merges alone
 
+using Places = std::vector<std::size_t>;  // a place for each bucket
+
 unsigned bucket_of(const Line& line) { return static_cast<unsigned>(line.key >> (64 - kBucketBits)); }
+
+void count_buckets(const Line* lines, std::size_t count, Places& counts)
+{
+    counts.assign(kBuckets, 0);
+    for (std::size_t i = 0; i < count; ++i) ++counts[bucket_of(lines[i])];
+}
+
+// Calls each(b) for the buckets in the order they sort.
+template <typename Each>
+void in_order(const Less& less, Each each)
+{
+    if (less.order.keys_descend())
+        for (std::size_t b = kBuckets; b-- > 0;) each(b);
+    else
+        for (std::size_t b = 0; b < kBuckets; ++b) each(b);
+}
+
+// Each line to out[next[its bucket]++]: stable within each bucket.
+void scatter(const Line* lines, std::size_t count, Line* out, Places& next)
+{
+    for (std::size_t i = 0; i < count; ++i) out[next[bucket_of(lines[i])]++] = lines[i];
+}
 
 // Sorts lines[0..count) on this thread, with spare[0..count) as the buffer.
 void sort_block(Line* lines, Line* spare, std::size_t count, const Less& less)
 {
     if (count < kLeastToPart) return merge_sort(lines, spare, count, less);
-    std::vector<std::size_t> start(std::size_t{1} << kBucketBits, 0);
-    for (std::size_t i = 0; i < count; ++i) ++start[bucket_of(lines[i])];
+    Places next;
+    count_buckets(lines, count, next);
     std::size_t at = 0;
-    auto place = [&](std::size_t b) {
-        const std::size_t n = start[b];
-        start[b] = at;
+    in_order(less, [&](std::size_t b) {
+        const std::size_t n = next[b];
+        next[b] = at;
         at += n;
-    };
-    if (less.order.keys_descend())
-        for (std::size_t b = start.size(); b-- > 0;) place(b);
-    else
-        for (std::size_t b = 0; b < start.size(); ++b) place(b);
-    std::vector<std::size_t> next = start;
-    for (std::size_t i = 0; i < count; ++i) spare[next[bucket_of(lines[i])]++] = lines[i];
-    for (std::size_t b = 0; b < start.size(); ++b)
-        merge_sort(spare + start[b], lines + start[b], next[b] - start[b], less);
+    });
+    const Places start = next;
+    scatter(lines, count, spare, next);
+    for (std::size_t b = 0; b < kBuckets; ++b) merge_sort(spare + start[b], lines + start[b], next[b] - start[b], less);
     std::memcpy(lines, spare, count * sizeof(Line));
+}
+
+// The same on several threads, each with the block of lines from
+// bounds[t]: the blocks' counts give each bucket of each block its place
+// (the blocks in input order within a bucket, so that the sort stays
+// stable), each thread moves its block there, and the buckets are shared
+// out among the threads by where they begin.  False, with nothing moved,
+// when one bucket holds more than a thread's share of the lines (text that
+// begins alike): the threads' blocks are then sorted and merged instead.
+bool sort_parted(Line* lines, Line* spare, std::size_t count, const Less& less, const std::vector<std::size_t>& bounds)
+{
+    const unsigned threads = static_cast<unsigned>(bounds.size() - 1);
+    std::vector<Places> next(threads);
+    run_threads(threads, [&](unsigned t) { count_buckets(lines + bounds[t], bounds[t + 1] - bounds[t], next[t]); });
+    Places start(kBuckets), size(kBuckets);
+    std::size_t at = 0, largest = 0;
+    in_order(less, [&](std::size_t b) {
+        start[b] = at;
+        for (Places& n : next) {
+            const std::size_t lines_here = n[b];
+            n[b] = at;
+            at += lines_here;
+        }
+        size[b] = at - start[b];
+        largest = std::max(largest, size[b]);
+    });
+    if (largest > count / threads) return false;
+    run_threads(threads, [&](unsigned t) { scatter(lines + bounds[t], bounds[t + 1] - bounds[t], spare, next[t]); });
+    run_threads(threads, [&](unsigned t) {
+        const std::size_t first = count * t / threads, last = count * (t + 1) / threads;
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            if (start[b] < first || start[b] >= last || size[b] == 0) continue;
+            merge_sort(spare + start[b], lines + start[b], size[b], less);
+            std::memcpy(lines + start[b], spare + start[b], size[b] * sizeof(Line));
+        }
+    });
+    return true;
 }
 
 }  // namespace
@@ -131,13 +188,13 @@ void sort_lines(Line* lines, Line* spare, std::size_t count, const LineOrder& or
         return sort_block(lines, spare, count, less);
     }
 
-    // bounds[b] to bounds[b + 1] is block b, sorted.
+    // bounds[b] to bounds[b + 1] is block b.
     std::vector<std::size_t> bounds(threads + 1);
     for (unsigned t = 0; t <= threads; ++t) bounds[t] = count * t / threads;
+    run_threads(threads, [&](unsigned t) { abbreviate(lines + bounds[t], bounds[t + 1] - bounds[t], order); });
+    if (count >= kLeastToPart * threads && sort_parted(lines, spare, count, less, bounds)) return;
     run_threads(threads, [&](unsigned t) {
-        const std::size_t n = bounds[t + 1] - bounds[t];
-        abbreviate(lines + bounds[t], n, order);
-        sort_block(lines + bounds[t], spare + bounds[t], n, less);
+        sort_block(lines + bounds[t], spare + bounds[t], bounds[t + 1] - bounds[t], less);
     });
     Line *from = lines, *to = spare;
     while (bounds.size() > 2) {

@@ -103,6 +103,22 @@ for flags in "" "-f" "--string-sort" "-f --string-sort" "-r" "-u" "-f -r -u" "--
         fail "random lines${flags:+ with $flags}, differing from the reference with:$wrong"
 done
 
+# 300,000 lines of the soak's random words, which several threads part into
+# buckets together: the same bytes on seven threads as on one, and the
+# lines of the input.
+"$(dirname "$0")/../../scripts/sort-words.sh" 300000 >"$work/words"
+LC_ALL=C sort "$work/words" >"$work/words.bytewise"
+for flags in "" "-r" "-f"; do
+    # shellcheck disable=SC2086
+    $TERVIK sort $flags --parallel 1 "$work/words" >"$work/words.1" 2>/dev/null &
+    # shellcheck disable=SC2086
+    $TERVIK sort $flags --parallel 7 "$work/words" >"$work/words.7" 2>/dev/null &
+    wait
+    cmp -s "$work/words.1" "$work/words.7" && LC_ALL=C sort "$work/words.7" | cmp -s - "$work/words.bytewise" &&
+        pass "300,000 words: seven threads as one${flags:+ with $flags}" ||
+        fail "300,000 words${flags:+ with $flags}: seven threads differ from one"
+done
+
 # --check: 0 on sorted and on empty input, 1 naming the first line out of order.
 expect_status "--check of sorted lines" 0 $TERVIK sort --check "$work/three.want"
 expect_status "--check of empty input" 0 $TERVIK sort -c "$work/empty"
