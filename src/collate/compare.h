@@ -12,14 +12,12 @@
 #include "../base/instruction_set.h"
 #include "../base/vector.h"
 #include "../include/types.h"
+#include "skipped_signs.h"
 #include "sort_weight_table.h"
 
 namespace langfunc::collate {
 
 using Byte = uint8_t;
-
-constexpr Byte kApostrophe = 0x27;
-constexpr Byte kHyphenMinus = 0x2D;
 
 // One string under comparison: the cursor and the bytes left before its end
 // position.  A negative count gives no end position; the string then ends only

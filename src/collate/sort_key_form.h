@@ -8,14 +8,15 @@
 #include <string.h>
 
 #include "../base/byte_table.h"
+#include "skipped_signs.h"
 #include "sort_key.h"
 
 namespace langfunc::sort_key_form {
 
 using Byte = uint8_t;
 
-constexpr Byte kApostrophe = 0x27;
-constexpr Byte kHyphenMinus = 0x2D;
+using collate::kApostrophe;
+using collate::kHyphenMinus;
 
 // The bytes that the word sort's main pass skips.
 inline bool is_skipped(Byte c) { return c == kApostrophe || c == kHyphenMinus; }

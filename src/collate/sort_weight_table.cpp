@@ -6,6 +6,7 @@
 
 #include "../charset/case_pairs.h"
 #include "compare_string_entry.h"
+#include "skipped_signs.h"
 
 namespace langfunc {
 
@@ -57,7 +58,7 @@ namespace {
 constexpr bool full_steps_within_entry_limits()
 {
     const ByteTable folded = fold(SortWeightTable);
-    const uint8_t full_step_bytes[] = {0, '\'', '-'};
+    const uint8_t full_step_bytes[] = {0, collate::kApostrophe, collate::kHyphenMinus};
     for (const uint8_t c : full_step_bytes)
         if (c > LANGFUNC_ENTRY_BYTE_LIMIT || folded[c] > LANGFUNC_ENTRY_WEIGHT_LIMIT) return false;
     return true;
