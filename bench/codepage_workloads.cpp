@@ -7,6 +7,7 @@
 // stores the default '?'.
 #include "reference.h"
 #include "text.h"
+#include "types.h"
 #include "workload.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@
 namespace bench {
 namespace {
 
-constexpr UINT kCodePage = 1257;
+constexpr UINT kCodePage = TERVIK_CODE_PAGE;
 
 struct Tables {
     uint16_t wide[256];

@@ -15,12 +15,12 @@ namespace {
 
 UINT pick_code_page(Reader& in)
 {
-    static constexpr UINT kPages[] = {0, 1257, 0, 1257, 1, 2, 3, 775, 1251, 65001, 1252};
+    static constexpr UINT kPages[] = {0, TERVIK_CODE_PAGE, 0, TERVIK_CODE_PAGE, 1, 2, 3, 775, 1251, 65001, 1252};
     const uint32_t raw = in.u32();
     return in.flag() ? kPages[raw % (sizeof kPages / sizeof kPages[0])] : raw;
 }
 
-bool accepted(UINT code_page) { return code_page == 0 || code_page == 1257; }
+bool accepted(UINT code_page) { return code_page == 0 || code_page == TERVIK_CODE_PAGE; }
 
 // Capacities: 0 (count only), small positive, INT_MAX over a buffer that is
 // large enough anyway, or negative.

@@ -23,7 +23,7 @@ bool same(const char* got, const char* want) { return std::strcmp(got, want) == 
 bool multi_byte_to_wide_char(FARPROC p)
 {
     WCHAR wide[2] = {0, 0};
-    return as<decltype(MultiByteToWideChar)>(p)(1257, 0, "\xC0", 1, wide, 1) == 1 && wide[0] == 0x0104;
+    return as<decltype(MultiByteToWideChar)>(p)(TERVIK_CODE_PAGE, 0, "\xC0", 1, wide, 1) == 1 && wide[0] == 0x0104;
 }
 
 bool wide_char_to_multi_byte(FARPROC p)
@@ -31,7 +31,7 @@ bool wide_char_to_multi_byte(FARPROC p)
     const WCHAR wide[] = {0x0104};
     char byte = 0;
     BOOL used = 1;
-    return as<decltype(WideCharToMultiByte)>(p)(1257, 0, wide, 1, &byte, 1, nullptr, &used) == 1 &&
+    return as<decltype(WideCharToMultiByte)>(p)(TERVIK_CODE_PAGE, 0, wide, 1, &byte, 1, nullptr, &used) == 1 &&
            static_cast<unsigned char>(byte) == 0xC0 && used == 0;
 }
 

@@ -57,7 +57,7 @@ std::string cp1257_to_utf8(const std::string& text)
     std::string out;
     if (text.empty()) return out;
     std::wstring wide(text.size(), L'\0');
-    const int n = dll().MultiByteToWideChar(1257, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+    const int n = dll().MultiByteToWideChar(TERVIK_CODE_PAGE, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                                             static_cast<int>(wide.size()));
     // Every unit of the code page is in the Basic Multilingual Plane.
     for (int i = 0; i < n; ++i) append_utf8(out, static_cast<unsigned>(wide[i]));

@@ -18,7 +18,7 @@ namespace tool {
 
 namespace {
 
-constexpr UINT kCodePage = 1257;
+constexpr UINT kCodePage = TERVIK_CODE_PAGE;
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 // The bytes of the UTF-8 sequence that `lead` begins, 0 for a byte that

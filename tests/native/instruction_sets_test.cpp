@@ -20,7 +20,7 @@ namespace {
 
 using langfunc::InstructionSet;
 
-constexpr UINT kCodePage = 1257;
+constexpr UINT kCodePage = TERVIK_CODE_PAGE;
 constexpr int kMaxAlignment = 64;  // the widest block
 constexpr uint8_t kSentinel = 0x5A;
 
