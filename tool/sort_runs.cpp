@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "temporary.h"
 #include "text.h"
@@ -15,33 +16,55 @@ namespace {
 constexpr std::size_t kFanIn = 32;
 
 // Gathers output into blocks of kBlockSize; a line longer than that
-// goes out from where it is, uncopied.
+// goes out from where it is, uncopied.  A short line (most of them) is
+// copied as one 16-byte piece where its text lies within a page: a sort
+// writes tens of millions of lines, and a call of memcpy for each was a
+// tenth of the time of the 32-bit tool's runs.
 template <typename Flush>
 class Blocks {
 public:
-    Blocks(Flush flush, char line_end) : flush_(flush), line_end_(line_end) { block_.reserve(kBlockSize + 4096); }
+    Blocks(Flush flush, char line_end) : flush_(flush), line_end_(line_end), block_(new char[kRoom]) {}
     bool add(const LineText& line, bool crlf, std::string& error)
     {
         if (line.length >= kBlockSize) {
             if (!drain(error) || !flush_(line.data, line.length, error)) return false;
         } else {
-            block_.append(line.data, line.length);
+            if (size_ + line.length + 2 > kBlockSize && !drain(error)) return false;
+            copy(line);
         }
-        if (crlf) block_ += '\r';
-        block_ += line_end_;
-        return block_.size() < kBlockSize || drain(error);
+        if (crlf) block_[size_++] = '\r';
+        block_[size_++] = line_end_;
+        return true;
     }
     bool drain(std::string& error)
     {
-        const bool ok = block_.empty() || flush_(block_.data(), block_.size(), error);
-        block_.clear();
+        const bool ok = size_ == 0 || flush_(block_.get(), size_, error);
+        size_ = 0;
         return ok;
     }
 
 private:
+    static constexpr std::size_t kPiece = 16;
+    static constexpr std::size_t kRoom = kBlockSize + kPiece;  // a block, and a piece copied at its end
+
+    void copy(const LineText& line)
+    {
+        char* to = block_.get() + size_;
+        const std::uintptr_t in_page = 4096 - (reinterpret_cast<std::uintptr_t>(line.data) & 4095);
+        if (line.length <= kPiece && in_page >= kPiece) {
+            // The bytes past the line are read within its page, and written
+            // where the next line or the room's end goes.
+            std::memcpy(to, line.data, kPiece);
+        } else {
+            std::memcpy(to, line.data, line.length);
+        }
+        size_ += line.length;
+    }
+
     Flush flush_;
     char line_end_;
-    std::string block_;
+    std::unique_ptr<char[]> block_;
+    std::size_t size_ = 0;
 };
 
 template <typename Flush>
