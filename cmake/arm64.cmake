@@ -57,7 +57,7 @@ function(tervik_arm64_dll target folder sources)
     PREFIX "" OUTPUT_NAME tervik
     RUNTIME_OUTPUT_DIRECTORY ${folder}
     ARCHIVE_OUTPUT_NAME ${target}-undecorated)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/include)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/lib/include)
   target_compile_definitions(${target} PRIVATE LANGFUNC_BUILD _WIN32_WINNT=0x0500 ${ARGN})
   # -funwind-tables: clang writes the unwind table (.pdata) only when asked,
   # and without it a fault raised inside an export could not reach the

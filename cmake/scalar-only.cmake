@@ -24,7 +24,7 @@ foreach(source IN LISTS scalar_sources)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${TERVIK_SCALAR_CLANG} --target=aarch64-w64-mingw32 -std=c++20 -O2 -ffreestanding
       -fno-exceptions -fno-rtti ${TERVIK_WARNINGS} -DLANGFUNC_BUILD
-      -isystem ${TERVIK_MINGW_HEADERS} -I${PROJECT_SOURCE_DIR}/src/include -I${PROJECT_SOURCE_DIR}/src
+      -isystem ${TERVIK_MINGW_HEADERS} -I${PROJECT_SOURCE_DIR}/src/include -I${PROJECT_SOURCE_DIR}/lib/include -I${PROJECT_SOURCE_DIR}/src
       -MD -MF ${object}.d -c ${source} -o ${object}
     DEPENDS ${source}
     DEPFILE ${object}.d

@@ -64,7 +64,7 @@ set_target_properties(tervik PROPERTIES
   # CMake's own import library comes from the undecorated .def and is of no
   # use to a C caller; the real one is made below.
   ARCHIVE_OUTPUT_NAME tervik-undecorated)
-target_include_directories(tervik PRIVATE ${PROJECT_SOURCE_DIR}/src/include)
+target_include_directories(tervik PRIVATE ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/lib/include)
 target_compile_definitions(tervik PRIVATE LANGFUNC_BUILD _WIN32_WINNT=0x0500)
 # CompareStringA's entry is written in assembly for both bitnesses
 # (src/collate/compare_string_entry.S, assembled by the C compiler); the
@@ -153,7 +153,7 @@ add_dependencies(tervik_import_lib tervik)
 add_library(tervik_import INTERFACE)
 add_dependencies(tervik_import tervik_import_lib)
 target_link_libraries(tervik_import INTERFACE ${TERVIK_IMPORT_LIB})
-target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/include)
+target_include_directories(tervik_import INTERFACE ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/lib/include)
 
 # --- host tool -----------------------------------------------------------------
 add_subdirectory(pe)  # the PE reader of the tool and the tests

@@ -45,6 +45,8 @@ while IFS= read -r -d '' file; do
             target=$(realpath -m --relative-to=. "$dir/$name")
         elif [[ $name != */* && -e src/include/$name ]]; then
             target=src/include/$name
+        elif [[ $name != */* && -e lib/include/$name ]]; then
+            continue  # the identity that both public headers share
         else
             complain "$file" "$number" "includes \"$name\", which is neither beside it nor in src/include"
             continue

@@ -50,10 +50,9 @@
 #define TERVIK_VERSION_MINOR 0
 #define TERVIK_VERSION_PATCH 0
 
-/* The module's identity. */
-#define TERVIK_LANGID       0x0427 /* LANG_LITHUANIAN, SUBLANG_DEFAULT */
-#define TERVIK_ANSI_CHARSET 186    /* BALTIC_CHARSET */
-#define TERVIK_CODE_PAGE    1257   /* the ANSI code page of the conversions */
+/* The module's identity, shared with tervik.dll's headers: TERVIK_LANGID
+   (0x0427), TERVIK_ANSI_CHARSET (186), TERVIK_CODE_PAGE (1257). */
+#include "tervik_identity.h"
 
 /* A count that stands for a zero-terminated text. */
 #define TERVIK_TERMINATED ((size_t)-1)

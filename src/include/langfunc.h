@@ -10,7 +10,8 @@
  * The library's own sources define LANGFUNC_BUILD: they see the same
  * prototypes over portable types and never include the platform headers, so
  * the definitions stay apart from the system's declarations of these names.
- * Both see types.h's constants, TERVIK_LANGID among them.
+ * Both see types.h's constants and the identity's (tervik_identity.h),
+ * TERVIK_LANGID among them.
  */
 #ifndef LANGFUNC_H
 #define LANGFUNC_H
@@ -63,9 +64,6 @@ enum TervikOrdinal {
         TERVIK_EXPORT_COUNT = 0 TERVIK_EXPORTS(TERVIK_ONE_EXPORT)
 #undef TERVIK_ONE_EXPORT
 };
-
-/* The character set that GetANSICharset reports (BALTIC_CHARSET). */
-#define TERVIK_ANSI_CHARSET 186
 
 #ifdef __cplusplus
 extern "C" {

@@ -38,15 +38,9 @@ typedef BOOL*           LPBOOL;
 #define LANGFUNC_STDCALL
 #endif
 
-/* The language of the module: what GetUserDefaultLangID and
-   GetSystemDefaultLangID answer, and the locale that GetLocaleInfoA serves
-   (LANG_LITHUANIAN, SUBLANG_DEFAULT). */
-#define TERVIK_LANGID 0x0427
-
-/* The locale's ANSI code page, Windows-1257: the one that the conversions
-   accept besides 0 (CP_ACP), and the number whose text GetLocaleInfoA
-   gives for LOCALE_IDEFAULTANSICODEPAGE. */
-#define TERVIK_CODE_PAGE 1257
+/* The module's identity: TERVIK_LANGID, TERVIK_ANSI_CHARSET and
+   TERVIK_CODE_PAGE. */
+#include "tervik_identity.h"
 
 /* The flags that CompareStringA reads and its three results.  The platform
    headers define the same names with the same values, spelled alike, so
