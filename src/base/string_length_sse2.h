@@ -96,7 +96,7 @@ LANGFUNC_SSE2 LANGFUNC_READS_WHOLE_BLOCKS inline int short_terminated_length(con
 }
 
 // Converts a zero-terminated source piece by piece: the zero is sought in
-// the next kPiece elements, which `convert(offset, count)` then converts
+// the next kTerminatedPiece elements, which `convert(offset, count)` then converts
 // while they are still in the nearest cache, so that a long source is read
 // from memory once, not once to be measured and again to be converted.
 // Returns the elements up to and including the zero, no more than `limit`.
@@ -110,7 +110,7 @@ LANGFUNC_SSE2 int convert_terminated_in_pieces(const Element* src, int limit, Co
     }
     int done = 0;
     for (;;) {
-        const int piece = limit - done < kPiece ? limit - done : kPiece;
+        const int piece = limit - done < kTerminatedPiece ? limit - done : kTerminatedPiece;
         const int found = terminated_length(src + done, piece);
         convert(done, found);
         done += found;

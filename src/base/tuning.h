@@ -21,8 +21,8 @@ inline constexpr size_t kCacheLine = 64;
 // Zero search (string_length.h): a source's first elements are read at one
 // look, and a long source is sought and converted a piece at a time, while
 // the piece is still in the nearest cache.
-inline constexpr int kShortSource = 64;  // elements of the first look
-inline constexpr int kPiece = 4096;      // elements of one piece
+inline constexpr int kShortSource = 64;        // elements of the first look
+inline constexpr int kTerminatedPiece = 4096;  // elements of one piece
 
 // WideCharToMultiByte: the calls of fewer units than kFewUnits take
 // narrow_few, which stores a few overlapping blocks and builds no state for

@@ -514,7 +514,7 @@ TEST_P(InstructionSets, TerminatedTextAcrossAPage)
 // piece, and targets that end there too, in both directions.
 TEST_P(InstructionSets, TerminatedTextAroundPieceEnds)
 {
-    constexpr int kPiece = 4096;
+    constexpr int kPiece = langfunc::kTerminatedPiece;
     for (int zero_at : {kPiece - 1, kPiece, kPiece + 1, 2 * kPiece + 5}) {
         for (int offset : {0, 1, 9}) {
             const auto text = random_text(zero_at, static_cast<unsigned>(77 + zero_at + offset), true);
@@ -606,7 +606,7 @@ std::vector<uint8_t> text_of_runs(std::size_t length, unsigned seed)
 TEST_P(InstructionSets, LongTargetsAroundTheStreamingThreshold)
 {
     constexpr int kThreshold = static_cast<int>((langfunc::kStreamingFootprint + 2) / 3);  // a byte and a unit each
-    constexpr int kPiece = 4096;
+    constexpr int kPiece = langfunc::kTerminatedPiece;
     constexpr int kFirstStreamedPiece = (kThreshold + kPiece - 1) / kPiece * kPiece;
     constexpr int kLongest = kFirstStreamedPiece + kPiece + 37;
     std::vector<uint8_t> text = text_of_runs(kLongest + 1, 2024);
