@@ -3,7 +3,7 @@
  *
  * On Windows each function is a call into kernel32 (platform_win32.cpp).  The
  * native build, used for sanitizers and fuzzing, has its own stand-ins
- * (platform_native.cpp), including a switch that makes allocation fail.
+ * (tests/support/platform_stand_ins.cpp), including a switch that makes allocation fail.
  */
 #ifndef LANGFUNC_PLATFORM_H
 #define LANGFUNC_PLATFORM_H

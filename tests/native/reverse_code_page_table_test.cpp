@@ -12,7 +12,7 @@
 #include "expected_code_page.h"
 #include "langfunc.h"
 #include "module/lifetime.h"
-#include "platform/platform_testing.h"
+#include "platform_testing.h"
 #include "reverse_table.h"
 
 using langfunc::ReleaseReverseCodePageTable;

@@ -6,7 +6,7 @@
 #define TERVIK_REVERSE_TABLE_H
 
 #include "codepage/reverse_code_page_table.h"
-#include "platform/platform_testing.h"
+#include "platform_testing.h"
 
 namespace tervik_test {
 

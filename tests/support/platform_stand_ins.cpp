@@ -1,12 +1,13 @@
-// The platform layer of the native build: stand-ins for what kernel32 gives
+// The platform layer of the native tests' build (the release library has
+// its own, lib/src/platform.cpp): stand-ins for what kernel32 gives
 // the DLL, with counters and a failure switch for the storage so that tests
 // can see every allocation and make one fail.
 #include <atomic>
 #include <cstdlib>
 #include <thread>
 
-#include "once_guard.h"
-#include "platform.h"
+#include "platform/once_guard.h"
+#include "platform/platform.h"
 #include "platform_testing.h"
 
 namespace platform {
