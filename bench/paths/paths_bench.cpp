@@ -56,13 +56,20 @@ volatile long sink;
 
 }  // namespace
 
-// With --sort-keys, only the sort keys' tables.
+// With --sort-keys, only the sort keys' tables; with --unicode, only the
+// UTF-8 rows.
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--sort-keys") == 0) {
         report_sort_keys();
         return 0;
     }
+#ifndef _WIN32
+    if (argc > 1 && std::strcmp(argv[1], "--unicode") == 0) {
+        report_unicode();
+        return 0;
+    }
+#endif
     const std::string text = bench::cyrillic_latin_text(16u << 20, 1);
     const bench::Pieces pieces = bench::cut_pieces(text, 4096, 8, 32, 2);
     std::string oem = text;

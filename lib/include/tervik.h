@@ -257,9 +257,9 @@ TERVIK_API size_t tervik_utf8_lower(const char* text, size_t length, char* targe
    ends at its first zero byte or after its length, whichever comes first,
    and the two are compared as zero-terminated strings (both counts
    TERVIK_TERMINATED), so that counted texts, such as a database's values,
-   compare in a total order, as a collation or an index needs.  A text of
-   512 bytes or more is converted into heap storage; when none can be had,
-   both return 0, which they give for no text otherwise. */
+   compare in a total order, as a collation or an index needs.  Neither
+   takes heap storage, for a text of any length, and neither can fail or
+   returns 0. */
 TERVIK_API size_t tervik_utf8_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key,
                                        size_t capacity);
 TERVIK_API int tervik_utf8_compare(unsigned long flags, const char* text1, size_t length1, const char* text2,

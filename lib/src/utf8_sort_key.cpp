@@ -1,0 +1,107 @@
+// The sort key of UTF-8 text.  A short text is converted on the stack and
+// keyed by the byte key, whose short keys are made a block at a time; a
+// longer one is keyed straight from the UTF-8: each character is read as its host byte
+// (utf8_host_reader.h) and weighed as the byte key weighs that byte, in the
+// byte key's form (collate/sort_key_form.h).  So the key takes no heap
+// storage for a text of any length and cannot fail.
+#include "../../src/codepage/utf8_blocks.h"
+#include "../../src/collate/sort_key.h"
+#include "../../src/collate/sort_key_form.h"
+#include "../../src/collate/sort_weight_table.h"
+#include "tervik.h"
+#include "utf8_host_reader.h"
+
+using tervik_lib::next_host_byte;
+using tervik_lib::Utf8Reader;
+
+namespace {
+
+using namespace langfunc::sort_key_form;
+
+template <class Writer>
+size_t string_key(const langfunc::ByteTable& weight, Utf8Reader text, Writer out)
+{
+    size_t at = 0;
+    while (text.at != text.end) out.put(at++, weight[next_host_byte(text)]);
+    out.put(at, 0);
+    return at + 1;
+}
+
+// The main part in one reading, as the byte key makes it; the sign part, in
+// a second reading, only for a text that has a sign.
+template <class Writer>
+size_t word_key(const langfunc::ByteTable& weight, Utf8Reader text, Writer out)
+{
+    size_t kept = 0;
+    bool has_signs = false;
+    for (Utf8Reader r = text; r.at != r.end;) {
+        const Byte c = next_host_byte(r);
+        out.put(kept, weight[c]);  // a sign's weight is overwritten by what follows
+        const bool skipped = is_skipped(c);
+        kept += !skipped;
+        has_signs |= skipped;
+    }
+    out.put(kept, 0);
+    SignPart<Writer> signs(out, kept + 1);
+    if (!has_signs) return signs.finish();
+    size_t place = 0;
+    int sign = -1;  // the first sign since the last kept character, if any
+    for (Utf8Reader r = text; r.at != r.end;) {
+        const Byte c = next_host_byte(r);
+        if (is_skipped(c)) {
+            if (sign < 0) sign = c;
+            continue;
+        }
+        if (sign >= 0) signs.add(place, static_cast<Byte>(sign), is_high(weight, c));
+        sign = -1;
+        ++place;
+    }
+    if (sign >= 0) signs.add(place, static_cast<Byte>(sign), false);
+    return signs.finish();
+}
+
+template <class Writer>
+size_t key_of(bool word_sort, const langfunc::ByteTable& weight, Utf8Reader text, Writer out)
+{
+    return word_sort ? word_key(weight, text, out) : string_key(weight, text, out);
+}
+
+// Texts shorter than this are converted on the stack.
+constexpr size_t kShortText = 512;
+
+// The key of a short text's host bytes, converted by the blocks where they
+// take it whole (they store whole vectors: 64 bytes of room past the
+// result), else by the crossing's loops.  The key itself, not its export,
+// which a call from here would reach through the procedure linkage table.
+size_t converted_key(DWORD flags, const Byte* text, size_t n, Byte* key, size_t capacity)
+{
+    uint8_t host[kShortText];
+    size_t size = langfunc::avx512::kRefused;
+    if (n + 64 <= sizeof host && langfunc::Utf8BlocksSupported())
+        size = langfunc::avx512::utf8_to_host_whole(text, n, host);
+    if (size == langfunc::avx512::kRefused) size = langfunc::Utf8ToHost(text, n, host, n).size;
+    return langfunc::SortKey(flags, host, size, key, capacity);
+}
+
+// A character is one host byte and at least one byte of UTF-8, so the key
+// of the text's byte count bounds the key's size.  A function of its own,
+// so that the short texts' calls keep no state for it.
+__attribute__((noinline)) size_t read_key(DWORD flags, const Byte* text, size_t n, Byte* key, size_t capacity)
+{
+    const langfunc::ByteTable& weight =
+        (flags & NORM_IGNORECASE) != 0 ? langfunc::FoldedSortWeightTable : langfunc::SortWeightTable;
+    const bool word_sort = (flags & SORT_STRINGSORT) == 0;
+    const Utf8Reader reader = {text, text + n};
+    if (capacity >= TERVIK_SORT_KEY_SIZE(n)) return key_of(word_sort, weight, reader, Whole{key});
+    return key_of(word_sort, weight, reader, Cut{key, capacity});
+}
+
+}  // namespace
+
+size_t tervik_utf8_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key, size_t capacity)
+{
+    const Byte* bytes = reinterpret_cast<const Byte*>(text);
+    const size_t n = text_length(bytes, length);
+    if (n < kShortText) return converted_key(static_cast<DWORD>(flags), bytes, n, key, capacity);
+    return read_key(static_cast<DWORD>(flags), bytes, n, key, capacity);
+}
