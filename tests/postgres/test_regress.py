@@ -31,16 +31,15 @@ def test_pg_regress(server, tmp_path, encoding, case):
     assert done.returncode == 0, done.stdout + done.stderr + (diffs.read_text() if diffs.exists() else "")
 
 
-def test_a_key_without_memory_is_an_error(server):
-    """The library takes a long UTF-8 text into memory of its own to key it,
-    and answers 0 when it finds none: the server must report it, not take
-    an empty key.  The backend's address space is limited to room for the
-    text alone."""
+def test_a_long_key_takes_no_memory_of_its_own(server):
+    """The library keys a long UTF-8 text in place, taking no memory of its
+    own: with the backend's address space limited to room for the text
+    alone, the sort of a 40 MB text still succeeds."""
     session = subprocess.Popen([os.path.join(cluster.BINDIR, "psql"), "-X", "-q", "-At", *server.connection()],
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                env=cluster.CLIENT)
     # 40 MB of text, stored compressed; the sort's abbreviated key takes it
-    # from the table (40 MB), then the library converts it (40 MB more).
+    # from the table (40 MB), and the library needs nothing more.
     session.stdin.write("CREATE EXTENSION IF NOT EXISTS tervik;"
                         "CREATE TEMPORARY TABLE big AS SELECT repeat('ą', 20000000) AS t; SELECT pg_backend_pid();\n")
     session.stdin.flush()
@@ -49,5 +48,5 @@ def test_a_key_without_memory_is_an_error(server):
         in_use = next(int(line.split()[1]) for line in status if line.startswith("VmSize:")) * 1024
     # As the server's user: lowering its own process's limit needs no privilege.
     subprocess.run(cluster.as_server_user(["prlimit", f"--pid={backend}", f"--as={in_use + 100_000_000}"]), check=True)
-    _, errors = session.communicate("SELECT length(t) FROM big ORDER BY t USING #<#;\n")
-    assert "ERROR:  out of memory" in errors and "no memory to take a text of 40000000 bytes" in errors, errors
+    out, errors = session.communicate("SELECT length(t) FROM big ORDER BY t USING #<#;\n")
+    assert errors == "" and out.strip() == "20000000", (out, errors)
