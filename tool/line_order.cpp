@@ -79,8 +79,13 @@ int LineOrder::by_key(const KeyField& key, const LineText& x, const LineText& y)
     key_bounds(key, separator_, y.data, y.length, by, ey);
     // Keys of the same bytes are equal whatever the flags: no call.
     if (ex - bx == ey - by && std::memcmp(x.data + bx, y.data + by, ex - bx) == 0) return CSTR_EQUAL;
-    const KeyText kx(x, bx, ex), ky(y, by, ey);
-    const int c = forward(kx.text(), ky.text(), key_flags(key));
+    int c = 0;
+    if (ex == x.length && ey == y.length) {  // both end where their lines do: no copy
+        c = forward({x.data + bx, ex - bx}, {y.data + by, ey - by}, key_flags(key));
+    } else {
+        const KeyText kx(x, bx, ex), ky(y, by, ey);
+        c = forward(kx.text(), ky.text(), key_flags(key));
+    }
     return key.reverse ? reversed(c) : c;
 }
 

@@ -35,12 +35,13 @@ struct LineText {
 class LineOrder {
 public:
     // Whole lines.
-    LineOrder(DWORD flags, bool reverse) : flags_(flags), reverse_(reverse) {}
+    LineOrder(DWORD flags, bool reverse) : flags_(flags), reverse_(reverse), descending_(reverse) {}
     // By `keys`, fields split at `separator` (kBlankFields: at blanks), each
     // with `flags` and its own case folding; then whole lines by `flags`
     // unless `keys_only`.
     LineOrder(std::vector<KeyField> keys, int separator, DWORD flags, bool reverse, bool keys_only)
-        : flags_(flags), reverse_(reverse), keys_(std::move(keys)), separator_(separator), keys_only_(keys_only) {}
+        : flags_(flags), reverse_(reverse), keys_(std::move(keys)), separator_(separator), keys_only_(keys_only),
+          descending_(keys_.empty() ? reverse : keys_.front().reverse) {}
 
     // CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN of the two lines as sorted
     // (reversed for --reverse).
@@ -53,7 +54,7 @@ public:
     bool equal(const LineText& x, const LineText& y) const { return compare(x, y) == CSTR_EQUAL; }
     // Whether a smaller abbreviated key sorts last (--reverse, or the first
     // key's r).
-    bool keys_descend() const { return first_reverse(); }
+    bool keys_descend() const { return descending_; }
 
     // The first 8 bytes of the sort key of the line's first piece (with -k,
     // of its first key's), as one integer: of two lines with different
@@ -66,7 +67,7 @@ public:
     // pairs alone; lines of the same bytes are equal without a call.
     bool less(const LineText& x, std::uint64_t x_key, const LineText& y, std::uint64_t y_key) const
     {
-        if (x_key != y_key) return first_reverse() ? y_key < x_key : x_key < y_key;
+        if (x_key != y_key) return descending_ ? y_key < x_key : x_key < y_key;
         if (x.length == y.length && std::memcmp(x.data, y.data, x.length) == 0) return false;
         return less(x, y);
     }
@@ -77,13 +78,13 @@ private:
     int by_keys(const LineText& x, const LineText& y) const;
     int by_key(const KeyField& key, const LineText& x, const LineText& y) const;
     DWORD key_flags(const KeyField& key) const { return key.fold ? flags_ | NORM_IGNORECASE : flags_ & ~NORM_IGNORECASE; }
-    bool first_reverse() const { return keys_.empty() ? reverse_ : keys_.front().reverse; }
 
     DWORD flags_;
     bool reverse_;
     std::vector<KeyField> keys_;
     int separator_ = kBlankFields;
     bool keys_only_ = false;
+    bool descending_;  // the direction of the abbreviated keys: of the first key, or of the lines
 };
 
 }  // namespace tool
