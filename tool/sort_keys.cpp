@@ -4,7 +4,7 @@ namespace tool {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c, bool newline) { return c == ' ' || c == '\t' || (newline && c == '\n'); }
 
 // A number of up to nine digits at `at`; false when there is none.
 bool read_number(const std::string& text, std::size_t& at, std::size_t& value)
@@ -42,13 +42,14 @@ bool read_position(const std::string& text, std::size_t& at, bool end, KeyField&
 }
 
 // The place after `fields` fields from the line's start.
-std::size_t skip_fields(const char* line, std::size_t n, int separator, std::size_t fields, bool past_last)
+std::size_t skip_fields(const char* line, std::size_t n, int separator, bool newline, std::size_t fields,
+                        bool past_last)
 {
     std::size_t at = 0;
     for (std::size_t f = 0; f < fields && at < n; ++f) {
         if (separator == kBlankFields) {
-            while (at < n && is_blank(line[at])) ++at;
-            while (at < n && !is_blank(line[at])) ++at;
+            while (at < n && is_blank(line[at], newline)) ++at;
+            while (at < n && !is_blank(line[at], newline)) ++at;
         } else {
             while (at < n && line[at] != static_cast<char>(separator)) ++at;
             // The separator after the last field skipped belongs to no field.
@@ -58,9 +59,9 @@ std::size_t skip_fields(const char* line, std::size_t n, int separator, std::siz
     return at;
 }
 
-std::size_t skip_blanks(const char* line, std::size_t n, std::size_t at)
+std::size_t skip_blanks(const char* line, std::size_t n, bool newline, std::size_t at)
 {
-    while (at < n && is_blank(line[at])) ++at;
+    while (at < n && is_blank(line[at], newline)) ++at;
     return at;
 }
 
@@ -91,16 +92,17 @@ void inherit(KeyField& key, bool blanks, bool fold, bool reverse)
 void key_bounds(const KeyField& key, int separator, const char* line, std::size_t n, std::size_t& begin,
                 std::size_t& end)
 {
-    begin = skip_fields(line, n, separator, key.start_field - 1, true);
-    if (key.start_blanks) begin = skip_blanks(line, n, begin);
+    const bool newline = key.newline_blank;
+    begin = skip_fields(line, n, separator, newline, key.start_field - 1, true);
+    if (key.start_blanks) begin = skip_blanks(line, n, newline, begin);
     begin = key.start_char - 1 < n - begin ? begin + key.start_char - 1 : n;
     if (key.end_field == 0) {
         end = n;
     } else if (key.end_char == 0) {
-        end = skip_fields(line, n, separator, key.end_field, false);
+        end = skip_fields(line, n, separator, newline, key.end_field, false);
     } else {
-        end = skip_fields(line, n, separator, key.end_field - 1, true);
-        if (key.end_blanks) end = skip_blanks(line, n, end);
+        end = skip_fields(line, n, separator, newline, key.end_field - 1, true);
+        if (key.end_blanks) end = skip_blanks(line, n, newline, end);
         end = key.end_char < n - end ? end + key.end_char : n;
     }
     if (end < begin) end = begin;

@@ -3,7 +3,7 @@
 // (from 1; in POS2, 0 or none is the field's end), OPTS among b (skip the
 // blanks before the position), f (fold case) and r (reverse).  Without -t
 // a field is a run of non-blanks with the blanks before it (blanks are
-// space and tab); with -t SEP the fields are what lies between the bytes
+// space and tab, and LF in lines that end with zero bytes); with -t SEP the fields are what lies between the bytes
 // SEP.  A key without a POS2 runs to the end of the line, one whose end
 // comes before its start is empty.
 #ifndef TERVIK_TOOL_SORT_KEYS_H
@@ -26,7 +26,8 @@ struct KeyField {
     bool end_blanks = false;
     bool fold = false;
     bool reverse = false;
-    bool own_options = false;  // b, f or r given with the key itself
+    bool own_options = false;    // b, f or r given with the key itself
+    bool newline_blank = false;  // with -z a line may hold LF, which is a blank then, as in sort
 };
 
 // Reads a -k value; false with `error` set.

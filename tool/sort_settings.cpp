@@ -129,6 +129,7 @@ bool read_sort_settings(const Arguments& args, SortSettings& s, std::string& err
         KeyField key;
         if (!parse_key(text, key, error)) return false;
         inherit(key, blanks, fold, s.reverse);
+        key.newline_blank = s.line_end == '\0';
         s.keys.push_back(key);
     }
     // -b alone makes the whole line its key, with its leading blanks
@@ -136,6 +137,7 @@ bool read_sort_settings(const Arguments& args, SortSettings& s, std::string& err
     if (s.keys.empty() && blanks) {
         KeyField whole;
         inherit(whole, true, fold, s.reverse);
+        whole.newline_blank = s.line_end == '\0';
         s.keys.push_back(whole);
     }
     if (args.has("field-separator") && !parse_separator(args.value("field-separator"), s.separator))

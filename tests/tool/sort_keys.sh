@@ -87,6 +87,12 @@ check_like_sort "-z" -z -t , -k2,2 commas.z
 for part in part1 part2; do tr '\n' '\0' <"$part.sorted" >"$part.z"; done
 check_like_sort "-z -m" -z -m -t , -k2,2 part1.z part2.z
 check_like_sort "-z with -S 1K and runs merged" -z -S 1K -t , -k2,2 commas.z
+# With -z a line may hold LF, which then counts as a blank, as in sort; the
+# keys skip their blanks and -s keeps the lines whole out of it, as LF and
+# space are not in byte order in the collation.
+perl -e 'srand 5; while (<>) { chomp; s/ /rand() < 0.5 ? "\n" : " "/ge; print "$_\0" }' blanks.txt >blanks.z
+check_like_sort "-z -s -k2b,2: LF is a blank" -z -s -k2b,2 blanks.z
+check_like_sort "-z -s -k3b,3 -k1b,1r" -z -s -k3b,3 -k1b,1r blanks.z
 check_like_sort "keys with -S 1K and runs merged" -S 1K -t , -k3,3 -k1,1r commas.txt
 cp part1 in-place
 $TERVIK sort -o in-place -t , -k2,2 in-place part2
