@@ -10,6 +10,7 @@
 
 #include "expected_charset.h"
 #include "langfunc.h"
+#include "random_bytes.h"
 
 using tervik_test::Bytes;
 
@@ -108,25 +109,19 @@ TEST(CharsetBlocks, EveryByteAtEveryPlaceOfABlock)
 }
 
 // Mostly bytes of the arithmetic ranges, so that whole blocks take the fast
-// path, with some of every other value.
-uint8_t random_byte(std::mt19937& random, bool nonzero)
-{
-    static const uint8_t common[] = {0x20, 0x2E, 0x31, 0x41, 0x5A, 0x61, 0x7A, 0xC0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF, 0x85};
-    uint8_t c;
-    do {
-        c = random() % 8 ? common[random() % sizeof common] : static_cast<uint8_t>(random());
-    } while (nonzero && c == 0);
-    return c;
-}
+// path, with one in eight of any value.
+constexpr uint8_t kCommonBytes[] = {0x20, 0x2E, 0x31, 0x41, 0x5A, 0x61, 0x7A, 0xC0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF, 0x85};
+constexpr tervik_test::ByteMix kMix = {kCommonBytes, sizeof kCommonBytes, 8};
+
+uint8_t random_byte(std::mt19937& random, bool nonzero) { return tervik_test::random_byte(random, nonzero, kMix); }
 
 TEST(CharsetBlocks, RandomTextOfEveryLengthAtEveryAlignment)
 {
     for (const auto& form : kForms) {
         for (std::size_t length = 0; length <= 100; ++length) {
             for (std::size_t offset = 0; offset < 16; ++offset) {
-                std::mt19937 random(static_cast<unsigned>(1234 + length * 16 + offset));
-                std::vector<uint8_t> text(length);
-                for (auto& c : text) c = random_byte(random, form.string_form);
+                const std::vector<uint8_t> text = tervik_test::random_text(
+                    length, static_cast<unsigned>(1234 + length * 16 + offset), form.string_form, kMix);
                 check(form, text, offset, "random");
                 if (::testing::Test::HasFatalFailure()) return;
             }

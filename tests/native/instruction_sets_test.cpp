@@ -14,6 +14,7 @@
 
 #include "instruction_set_testing.h"
 #include "langfunc.h"
+#include "random_bytes.h"
 #include "streaming.h"
 
 namespace {
@@ -168,19 +169,13 @@ TEST_P(InstructionSets, EveryByteAtEveryPlaceOfTwoBlocks)
     }
 }
 
-// Mostly the bytes of the arithmetic ranges and of ASCII, with some of every
-// other value, so that blocks take every way through the fast paths.
+// Mostly the bytes of the arithmetic ranges and of ASCII, with one in four
+// of any value, so that blocks take every way through the fast paths.
+constexpr uint8_t kCommonBytes[] = {0x20, 0x2E, 0x41, 0x61, 0x7A, 0xC0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF, 0x85, 0xAB};
+
 std::vector<uint8_t> random_text(std::size_t length, unsigned seed, bool nonzero)
 {
-    static const uint8_t common[] = {0x20, 0x2E, 0x41, 0x61, 0x7A, 0xC0, 0xDF, 0xE0, 0xEF, 0xF0, 0xFF, 0x85, 0xAB};
-    std::mt19937 random(seed);
-    std::vector<uint8_t> text(length);
-    for (auto& c : text) {
-        do {
-            c = random() % 4 ? common[random() % sizeof common] : static_cast<uint8_t>(random());
-        } while (nonzero && c == 0);
-    }
-    return text;
+    return tervik_test::random_text(length, seed, nonzero, {kCommonBytes, sizeof kCommonBytes, 4});
 }
 
 TEST_P(InstructionSets, RandomTextOfEveryLengthAtEveryAlignment)
