@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guarded_buffer.h"
+#include "expected_code_page.h"
 #include "langfunc.h"
 
 using tervik_test::GuardedBuffer;
@@ -59,12 +60,12 @@ TEST(MultiByteToWideChar, CountRules)
 TEST(MultiByteToWideChar, OnlyTheModuleCodePageAndZeroAreAccepted)
 {
     const char source[] = "A\xC0";
-    for (UINT code_page : {0u, 1257u}) {
+    for (UINT code_page : tervik_test::kAcceptedCodePages) {
         WCHAR target[4] = {};
         EXPECT_EQ(MultiByteToWideChar(code_page, 0, source, -1, target, 4), 3) << code_page;
         EXPECT_EQ(target[1], 0x0104);
     }
-    for (UINT code_page : {1u, 2u, 3u, 42u, 775u, 1251u, 1252u, 65001u, 1257u + 65536u, 0xFFFFFFFFu}) {
+    for (UINT code_page : tervik_test::kRefusedCodePages) {
         WCHAR target[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
         EXPECT_EQ(MultiByteToWideChar(code_page, 0, source, -1, target, 4), 0) << code_page;
         EXPECT_EQ(MultiByteToWideChar(code_page, 0, source, -1, nullptr, 0), 0) << code_page;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guarded_buffer.h"
+#include "expected_code_page.h"
 #include "langfunc.h"
 
 using tervik_test::GuardedBuffer;
@@ -76,14 +77,14 @@ TEST(WideCharToMultiByte, CountRulesDefaultByteAndFlag)
 TEST(WideCharToMultiByte, OnlyTheModuleCodePageAndZeroAreAccepted)
 {
     const WCHAR source[] = {0x0041, 0x0410, 0x0000};
-    for (UINT code_page : {0u, 1257u}) {
+    for (UINT code_page : tervik_test::kAcceptedCodePages) {
         char target[4] = {};
         BOOL used = kFlagUntouched;
         EXPECT_EQ(WideCharToMultiByte(code_page, 0, source, -1, target, 4, nullptr, &used), 3) << code_page;
         EXPECT_EQ(std::string(target, 3), std::string("A?\0", 3));
         EXPECT_EQ(used, -1);
     }
-    for (UINT code_page : {1u, 2u, 3u, 42u, 775u, 1251u, 1252u, 65001u, 1257u + 65536u, 0xFFFFFFFFu}) {
+    for (UINT code_page : tervik_test::kRefusedCodePages) {
         char target[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
         BOOL used = kFlagUntouched;
         EXPECT_EQ(WideCharToMultiByte(code_page, 0, source, -1, target, 4, kStar, &used), 0) << code_page;

@@ -9,6 +9,12 @@
 
 namespace tervik_test {
 
+// The code pages that both conversions accept (CP_ACP and Windows-1257),
+// and a sample of those they refuse: small numbers, the OEM code page, the
+// neighbours, UTF-8, 1257 beyond 16 bits and the largest value.
+inline constexpr std::uint32_t kAcceptedCodePages[] = {0, 1257};
+inline constexpr std::uint32_t kRefusedCodePages[] = {1, 2, 3, 42, 775, 1251, 1252, 65001, 1257 + 65536, 0xFFFFFFFF};
+
 struct ByteAndUnit {
     std::uint8_t byte;
     std::uint16_t unit;
