@@ -1,6 +1,8 @@
 #include "api.h"
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 namespace bench {
 namespace {
@@ -21,25 +23,25 @@ void bind(Fn& slot, HMODULE module, const char* name)
     }
 }
 
-// Every name is looked up in `user` for the user32 functions and in `kernel`
-// for the kernel32 ones; for tervik both are the DLL.
-void bind_all(Functions& f, HMODULE user, HMODULE kernel)
+// The system's module of an export: user32 for the case, class and OEM
+// functions (their names begin with Char, IsChar or OemToChar), kernel32 for
+// the rest; none for GetANSICharset, which only tervik.dll has.
+HMODULE system_module(const char* name, HMODULE user, HMODULE kernel)
 {
-    bind(f.CharUpperA, user, "CharUpperA");
-    bind(f.CharLowerA, user, "CharLowerA");
-    bind(f.CharUpperBuffA, user, "CharUpperBuffA");
-    bind(f.CharLowerBuffA, user, "CharLowerBuffA");
-    bind(f.IsCharAlphaA, user, "IsCharAlphaA");
-    bind(f.IsCharUpperA, user, "IsCharUpperA");
-    bind(f.IsCharLowerA, user, "IsCharLowerA");
-    bind(f.CharToOemA, user, "CharToOemA");
-    bind(f.OemToCharA, user, "OemToCharA");
-    bind(f.CharToOemBuffA, user, "CharToOemBuffA");
-    bind(f.OemToCharBuffA, user, "OemToCharBuffA");
-    bind(f.CompareStringA, kernel, "CompareStringA");
-    bind(f.GetLocaleInfoA, kernel, "GetLocaleInfoA");
-    bind(f.MultiByteToWideChar, kernel, "MultiByteToWideChar");
-    bind(f.WideCharToMultiByte, kernel, "WideCharToMultiByte");
+    for (const char* prefix : {"Char", "IsChar", "OemToChar"})
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) return user;
+    return std::strcmp(name, "GetANSICharset") == 0 ? nullptr : kernel;
+}
+
+// Every export of the list, from tervik.dll, or with `user` and `kernel`
+// from the system's module of each.
+void bind_all(Functions& f, HMODULE tervik, HMODULE user, HMODULE kernel)
+{
+#define BENCH_BIND(name, ordinal, parameters)                                          \
+    if (HMODULE module = tervik ? tervik : system_module(#name, user, kernel); module) \
+        bind(f.name, module, #name);
+    TERVIK_EXPORTS(BENCH_BIND)
+#undef BENCH_BIND
 }
 
 HMODULE load(const char* name)
@@ -57,8 +59,8 @@ bool resolve(Api& api)
     HMODULE user32 = load("user32.dll");
     HMODULE kernel32 = load("kernel32.dll");
     if (!tervik || !user32 || !kernel32) return false;
-    bind_all(api.tervik, tervik, tervik);
-    bind_all(api.system, user32, kernel32);
+    bind_all(api.tervik, tervik, nullptr, nullptr);
+    bind_all(api.system, nullptr, user32, kernel32);
     return missing == 0;
 }
 

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "langfunc.h"
+
 namespace bench {
 
 using CaseStringFn = LPSTR(WINAPI*)(LPSTR);
@@ -19,23 +21,12 @@ using LocaleInfoFn = int(WINAPI*)(LCID, LCTYPE, LPSTR, int);
 using ToWideFn = int(WINAPI*)(UINT, DWORD, LPCSTR, int, LPWSTR, int);
 using ToBytesFn = int(WINAPI*)(UINT, DWORD, LPCWSTR, int, LPSTR, int, LPCSTR, LPBOOL);
 
-// One set of the functions that both sides provide.
+// One set of the exports (TERVIK_EXPORTS of langfunc.h), tervik.dll's or the
+// system's; the system has no GetANSICharset, whose slot stays null there.
 struct Functions {
-    CaseStringFn CharUpperA;
-    CaseStringFn CharLowerA;
-    CaseBuffFn CharUpperBuffA;
-    CaseBuffFn CharLowerBuffA;
-    ClassFn IsCharAlphaA;
-    ClassFn IsCharUpperA;
-    ClassFn IsCharLowerA;
-    OemStringFn CharToOemA;
-    OemStringFn OemToCharA;
-    OemBuffFn CharToOemBuffA;
-    OemBuffFn OemToCharBuffA;
-    CompareFn CompareStringA;
-    LocaleInfoFn GetLocaleInfoA;
-    ToWideFn MultiByteToWideChar;
-    ToBytesFn WideCharToMultiByte;
+#define BENCH_EXPORT(name, ordinal, parameters) decltype(&::name) name;
+    TERVIK_EXPORTS(BENCH_EXPORT)
+#undef BENCH_EXPORT
 };
 
 struct Api {
