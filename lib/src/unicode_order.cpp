@@ -36,9 +36,12 @@ struct HostBytes {
 // compare_utf8 left off: the first difference of weight decides; in word
 // sort, a difference met at a skipped sign is remembered and decides when
 // nothing else does.
+// The texts come as readers, in registers, so that the loop below reaches
+// this by a jump and keeps no stack of its own.
 template <bool kFold, bool kWordSort>
-__attribute__((noinline)) int compare_from(HostBytes a, HostBytes b)
+__attribute__((noinline)) int compare_from(Reader text1, Reader text2)
 {
+    HostBytes a(text1), b(text2);
     int remembered = 0;
     for (;;) {
         int difference = weight<kFold>(a.current) - weight<kFold>(b.current);
@@ -81,7 +84,7 @@ __attribute__((flatten)) int compare_utf8(Reader a, Reader b)
         a.at += a_length;
         b.at += b_length;
     }
-    return compare_from<kFold, kWordSort>(HostBytes(a), HostBytes(b));
+    return compare_from<kFold, kWordSort>(a, b);
 }
 
 int compare_counted(unsigned long flags, Reader a, Reader b)
