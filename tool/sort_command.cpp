@@ -74,19 +74,33 @@ void close_inputs(std::vector<Input>& inputs)
     for (Input& in : inputs) in.close();
 }
 
+// The inputs and the output of a sort or a merge, all opened before anything
+// is read.
+struct Streams {
+    explicit Streams(std::size_t count) : inputs(count) {}
+    std::vector<Input> inputs;
+    Output out;
+    long long total = 0;  // the inputs' bytes, or -1 when one is a pipe
+};
+
+bool open_streams(const Arguments& args, SortOptions& options, Streams& s, std::string& error)
+{
+    if (!open_inputs(args.inputs(), s.inputs, s.total, error) || !s.out.open(args.value("output"), error)) return false;
+    if (options.temporaries.empty()) options.temporaries = default_temporaries(args.value("output"), s.out.is_file());
+    return true;
+}
+
 // Merges inputs that are each sorted already, as runs read in place.
 int merge(const Arguments& args, SortOptions& options)
 {
     std::string error;
-    const std::vector<std::string> paths = args.inputs();
-    std::vector<Input> inputs(paths.size());
-    Output out;
-    long long total = 0;
-    if (!open_inputs(paths, inputs, total, error) || !out.open(args.value("output"), error)) return failed(error);
-    if (options.temporaries.empty()) options.temporaries = default_temporaries(args.value("output"), out.is_file());
+    Streams streams(args.inputs().size());
+    if (!open_streams(args, options, streams, error)) return failed(error);
+    std::vector<Input>& inputs = streams.inputs;
+    Output& out = streams.out;
     std::vector<RunFile> runs;
     for (std::size_t i = 0; i < inputs.size(); ++i) runs.push_back({inputs[i].handle(), inputs[i].name(), true});
-    Progress progress("sort: merging", total);
+    Progress progress("sort: merging", streams.total);
     const bool merged = merge_runs(runs, options, out, progress, error);
     close_inputs(inputs);  // everything is read: -o may now replace an input
     if (!merged || !out.commit(error)) return failed(error);
@@ -98,13 +112,11 @@ int merge(const Arguments& args, SortOptions& options)
 int sort(const Arguments& args, SortOptions& options)
 {
     std::string error;
-    const std::vector<std::string> paths = args.inputs();
-    std::vector<Input> inputs(paths.size());
-    Output out;
-    long long total = 0;
-    if (!open_inputs(paths, inputs, total, error) || !out.open(args.value("output"), error)) return failed(error);
-    if (options.temporaries.empty()) options.temporaries = default_temporaries(args.value("output"), out.is_file());
-    Progress progress("sort: reading", total);
+    Streams streams(args.inputs().size());
+    if (!open_streams(args, options, streams, error)) return failed(error);
+    std::vector<Input>& inputs = streams.inputs;
+    Output& out = streams.out;
+    Progress progress("sort: reading", streams.total);
     SortInput input(inputs, options.memory, options.line_end, progress);
     std::vector<RunFile> runs;
     auto close_runs = [&] { for (RunFile& r : runs) close_run_file(r); };
@@ -127,7 +139,7 @@ int sort(const Arguments& args, SortOptions& options)
     }
     input.release();
     close_inputs(inputs);
-    progress.restart("sort: merging", total);
+    progress.restart("sort: merging", streams.total);
     if (!merge_runs(runs, options, out, progress, error) || !out.commit(error)) return close_runs(), failed(error);
     return kOk;
 }
