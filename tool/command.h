@@ -43,7 +43,7 @@ int from_oem_command(const Arguments& args);
 int decode_command(const Arguments& args);
 int encode_command(const Arguments& args);
 
-// The table of subcommands (commands.cpp).
+// The table of subcommands (command_table.cpp).
 const std::vector<Command>& commands();
 
 // Looks a command up by name (null when there is none).
