@@ -20,9 +20,11 @@ in an order that rotates from round to round:
 """
 
 import argparse
+import atexit
 import locale
 import os
 import random
+import shutil
 import sqlite3
 import statistics
 import subprocess
@@ -128,6 +130,7 @@ def collating_locale(name="lt_LT.UTF-8"):
     except locale.Error:
         pass
     folder = tempfile.mkdtemp(prefix="tervik-locale-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)  # the locale is needed until the end
     subprocess.run(["localedef", "-i", name.split(".")[0], "-f", "UTF-8", os.path.join(folder, name)],
                    capture_output=True)
     os.environ["LOCPATH"] = folder
