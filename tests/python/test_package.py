@@ -48,9 +48,9 @@ def test_installed_from_a_wheel_with_the_package_files_alone():
 def test_each_load_of_the_extension_is_a_module_of_its_own():
     # Multi-phase initialisation: a second load (as a subinterpreter or
     # importlib makes one) gets functions bound to the new module.
-    spec = importlib.util.spec_from_file_location("tervik._tervik", tervik._tervik.__file__)
-    again = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(again)
+    found = importlib.util.spec_from_file_location("tervik._tervik", tervik._tervik.__file__)
+    again = importlib.util.module_from_spec(found)
+    found.loader.exec_module(again)
     assert again is not tervik._tervik and again.sort_key.__self__ is again
     assert again.sort_key("Ą") == tervik.sort_key("Ą") and again.__version__ == tervik.__version__
 
