@@ -46,8 +46,8 @@ const char* all_bytes()
 
 std::string path_up_to(langfunc::InstructionSet widest)
 {
-    const langfunc::InstructionSet supported = langfunc::SupportedInstructionSet();
-    return langfunc::InstructionSetName(supported < widest ? supported : widest);
+    const langfunc::InstructionSet supported = langfunc::supported_instruction_set();
+    return langfunc::instruction_set_name(supported < widest ? supported : widest);
 }
 
 double copy_goal(const std::string& path, double avx512, double other)

@@ -21,9 +21,9 @@ using Key = std::basic_string<uint8_t>;
 
 Key key_of(DWORD flags, const uint8_t* text, size_t length)
 {
-    Key key(langfunc::SortKey(flags, text, length, nullptr, 0), 0);
+    Key key(langfunc::sort_key(flags, text, length, nullptr, 0), 0);
     FUZZ_CHECK(key.size() <= 2 * length + 2);
-    FUZZ_CHECK(langfunc::SortKey(flags, text, length, &key[0], key.size()) == key.size());
+    FUZZ_CHECK(langfunc::sort_key(flags, text, length, &key[0], key.size()) == key.size());
     return key;
 }
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (cut < key_a.size()) {
         uint8_t* short_key = static_cast<uint8_t*>(std::malloc(cut ? cut : 1));
-        FUZZ_CHECK(langfunc::SortKey(flags, a, n_a, short_key, cut) == key_a.size());
+        FUZZ_CHECK(langfunc::sort_key(flags, a, n_a, short_key, cut) == key_a.size());
         FUZZ_CHECK(std::memcmp(short_key, key_a.data(), cut) == 0);
         std::free(short_key);
     }

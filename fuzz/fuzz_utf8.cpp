@@ -21,7 +21,7 @@ using langfunc::Utf8Offender;
 
 namespace {
 
-const bool kCpuHasBlocks = langfunc::Utf8BlocksSupported();
+const bool kCpuHasBlocks = langfunc::utf8_blocks_supported();
 
 using Bytes = std::basic_string<uint8_t>;
 
@@ -29,14 +29,14 @@ Crossed to_host(bool blocks, const uint8_t* text, size_t length, size_t room, By
 {
     langfunc::testing::use_utf8_blocks(blocks);
     out.assign(room + 1, 0xEE);
-    return langfunc::Utf8ToHost(text, length, &out[0], room);
+    return langfunc::utf8_to_host(text, length, &out[0], room);
 }
 
 Crossed strict(bool blocks, const uint8_t* text, size_t length, Bytes& out, Utf8Offender& offender)
 {
     langfunc::testing::use_utf8_blocks(blocks);
     out.assign(length + 1, 0xEE);
-    return langfunc::Utf8ToHostStrict(text, length, &out[0], length, offender);
+    return langfunc::utf8_to_host_strict(text, length, &out[0], length, offender);
 }
 
 bool well_formed(const Bytes& utf8)
@@ -97,12 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     Bytes utf8(3 * host.size() + 1, 0), back(host.size() + 1, 0);
-    utf8.resize(langfunc::HostToUtf8(host.data(), host.size(), &utf8[0], utf8.size()).size);
-    back.resize(langfunc::Utf8ToHost(utf8.data(), utf8.size(), &back[0], back.size()).size);
+    utf8.resize(langfunc::host_to_utf8(host.data(), host.size(), &utf8[0], utf8.size()).size);
+    back.resize(langfunc::utf8_to_host(utf8.data(), utf8.size(), &back[0], back.size()).size);
     FUZZ_CHECK(back == host);
 
     Bytes upper(3 * length + 1, 0);
-    upper.resize(langfunc::Utf8ThroughByteMap(text, length, langfunc::UpperCaseTable, &upper[0], upper.size()).size);
+    upper.resize(langfunc::utf8_through_byte_map(text, length, langfunc::UpperCaseTable, &upper[0], upper.size()).size);
     FUZZ_CHECK(upper.size() <= 3 * length && well_formed(upper));
 
     if (kCpuHasBlocks) {

@@ -65,11 +65,11 @@ private:
 
 std::uint64_t LineOrder::abbreviated(const LineText& line) const
 {
-    if (keys_.empty()) return langfunc::SortKeyPrefix(flags_, reinterpret_cast<const std::uint8_t*>(line.data));
+    if (keys_.empty()) return langfunc::sort_key_prefix(flags_, reinterpret_cast<const std::uint8_t*>(line.data));
     std::size_t begin = 0, end = 0;
     key_bounds(keys_.front(), separator_, line.data, line.length, begin, end);
     const KeyText key(line, begin, end);
-    return langfunc::SortKeyPrefix(key_flags(keys_.front()), reinterpret_cast<const std::uint8_t*>(key.text().data));
+    return langfunc::sort_key_prefix(key_flags(keys_.front()), reinterpret_cast<const std::uint8_t*>(key.text().data));
 }
 
 int LineOrder::by_key(const KeyField& key, const LineText& x, const LineText& y) const

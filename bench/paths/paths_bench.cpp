@@ -173,14 +173,14 @@ int main(int argc, char** argv)
 #endif
     std::printf("%s, each instruction set this CPU has; best of 7 measurements\n\n", build);
     std::printf("| %-40s | %-7s |", "workload", "unit");
-    for (InstructionSet set : langfunc::kInstructionSets) std::printf(" %9s |", langfunc::InstructionSetName(set));
+    for (InstructionSet set : langfunc::kInstructionSets) std::printf(" %9s |", langfunc::instruction_set_name(set));
     std::printf("\n|%s|---------|", std::string(42, '-').c_str());
     for (size_t k = 0; k < std::size(langfunc::kInstructionSets); ++k) std::printf("----------:|");
     std::printf("\n");
     for (const Workload& w : workloads) {
         std::printf("| %-40s | %-7s |", w.name.c_str(), w.unit);
         for (InstructionSet set : langfunc::kInstructionSets) {
-            if (set > langfunc::SupportedInstructionSet()) {
+            if (set > langfunc::supported_instruction_set()) {
                 std::printf(" %9s |", "-");
                 continue;
             }

@@ -28,8 +28,8 @@ double best_pass(const std::vector<const char*>& words, DWORD flags, std::vector
         const auto start = Clock::now();
         uint8_t* at = keys.data();
         for (const char* w : words)
-            at += langfunc::SortKey(flags, reinterpret_cast<const uint8_t*>(w), langfunc::kTerminated, at,
-                                    keys.data() + keys.size() - at);
+            at += langfunc::sort_key(flags, reinterpret_cast<const uint8_t*>(w), langfunc::kTerminated, at,
+                                     keys.data() + keys.size() - at);
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         if (elapsed < best) best = elapsed;
     }
@@ -52,8 +52,8 @@ double best_exact_pass(const std::vector<const char*>& words, const std::vector<
         uint8_t* at = keys.data();
         key_bytes = 0;
         for (size_t i = 0; i < words.size(); ++i) {
-            key_bytes += langfunc::SortKey(0, reinterpret_cast<const uint8_t*>(words[i]), lengths[i], at,
-                                           2 * lengths[i] + 2);
+            key_bytes += langfunc::sort_key(0, reinterpret_cast<const uint8_t*>(words[i]), lengths[i], at,
+                                            2 * lengths[i] + 2);
             at += 2 * lengths[i] + 2;
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -65,7 +65,7 @@ double best_exact_pass(const std::vector<const char*>& words, const std::vector<
 template <typename Each>
 void for_each_set(Each each)
 {
-    const InstructionSet best = langfunc::SupportedInstructionSet();
+    const InstructionSet best = langfunc::supported_instruction_set();
     for (auto set = InstructionSet::Scalar; set <= best; set = static_cast<InstructionSet>(int(set) + 1)) each(set);
 }
 
@@ -102,7 +102,7 @@ void report_exact_keys()
     for (const char* w : words.word) text_bytes += lengths.emplace_back(std::strlen(w));
     std::vector<uint8_t> keys(2 * words.arena.size() + 2);
     std::printf("\nword sort keys of 1 M words at their exact size (2n + 2), M keys/s, best of 7 passes\n\n|");
-    for_each_set([](InstructionSet set) { std::printf(" %8s |", langfunc::InstructionSetName(set)); });
+    for_each_set([](InstructionSet set) { std::printf(" %8s |", langfunc::instruction_set_name(set)); });
     std::printf(" key bytes / text byte |\n|");
     for_each_set([](InstructionSet) { std::printf("---------:|"); });
     std::printf("----------------------:|\n|");
@@ -120,9 +120,9 @@ void report_sort_keys()
 {
     bench::Words words;
     bench::make_words(words, 200000, 6);
-    std::printf("\nsort keys (SortKey), MB/s of text without terminators, best of 7 passes\n\n");
+    std::printf("\nsort keys (sort_key), MB/s of text without terminators, best of 7 passes\n\n");
     std::printf("| %-26s | %-24s |", "words", "flags");
-    for_each_set([](InstructionSet set) { std::printf(" %8s |", langfunc::InstructionSetName(set)); });
+    for_each_set([](InstructionSet set) { std::printf(" %8s |", langfunc::instruction_set_name(set)); });
     std::printf("\n|----------------------------|--------------------------|");
     for_each_set([](InstructionSet) { std::printf("---------:|"); });
     std::printf("\n");
@@ -138,5 +138,5 @@ void report_sort_keys()
         signed_words.word.push_back(&signed_words.arena[at]);
     report("the same, 1 in 4 signed", signed_words);
     report_exact_keys();
-    langfunc::testing::use_instruction_set(langfunc::SupportedInstructionSet());
+    langfunc::testing::use_instruction_set(langfunc::supported_instruction_set());
 }

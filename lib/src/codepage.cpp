@@ -53,7 +53,7 @@ size_t tervik_multi_byte_to_wide_char(unsigned long code_page, const char* sourc
     if (export_takes(count, capacity))
         return static_cast<size_t>(
             MultiByteToWideChar(page, 0, source, count_or_terminated(count), target, static_cast<int>(capacity)));
-    if (!langfunc::IsModuleCodePage(page)) return 0;
+    if (!langfunc::is_module_code_page(page)) return 0;
     if (count == TERVIK_TERMINATED) count = strlen(source) + 1;
     const size_t n = converted(count, capacity);
     if (capacity != 0)
@@ -70,7 +70,7 @@ size_t tervik_wide_char_to_multi_byte(unsigned long code_page, const tervik_wcha
     if (export_takes(count, capacity))
         return static_cast<size_t>(WideCharToMultiByte(page, 0, source, count_or_terminated(count), target,
                                                        static_cast<int>(capacity), default_char, used_default));
-    if (!langfunc::IsModuleCodePage(page)) return 0;
+    if (!langfunc::is_module_code_page(page)) return 0;
     if (count == TERVIK_TERMINATED) count = units_with_zero(source);
     const size_t n = converted(count, capacity);
     BOOL used = 0;

@@ -18,17 +18,17 @@ int tervik_compare_string(unsigned long flags, const char* text1, size_t count1,
         return CompareStringA(TERVIK_LANGID, read_flags, text1, count_or_terminated(count1), text2,
                               count_or_terminated(count2));
     // TERVIK_TERMINATED is SIZE_MAX, which stands for no end position here too.
-    return langfunc::CompareBoundedStrings(read_flags, text1, count1, text2, count2);
+    return langfunc::compare_bounded_strings(read_flags, text1, count1, text2, count2);
 }
 
 size_t tervik_sort_key(unsigned long flags, const char* text, size_t length, unsigned char* key, size_t capacity)
 {
     static_assert(TERVIK_TERMINATED == langfunc::kTerminated);
-    return langfunc::SortKey(low_32_bits(flags), reinterpret_cast<const uint8_t*>(text), length, key, capacity);
+    return langfunc::sort_key(low_32_bits(flags), reinterpret_cast<const uint8_t*>(text), length, key, capacity);
 }
 
 unsigned tervik_sort_key_version(void)
 {
     static_assert(TERVIK_SORT_KEY_VERSION == langfunc::kSortKeyVersion);
-    return langfunc::SortKeyVersion();
+    return langfunc::sort_key_version();
 }

@@ -10,6 +10,6 @@ const ReverseLookup* reverse_code_page_lookup()
     return &CompiledReverseLookup;
 }
 
-void ReleaseReverseCodePageTable() {}
+void release_reverse_code_page_table() {}
 
 }  // namespace langfunc

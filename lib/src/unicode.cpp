@@ -10,8 +10,8 @@ using tervik_lib::text_length;
 
 size_t tervik_utf8_to_host(const char* text, size_t length, char* target, size_t capacity)
 {
-    const langfunc::Crossed crossed = langfunc::Utf8ToHost(bytes_of(text), text_length(text, length),
-                                                           reinterpret_cast<uint8_t*>(target), room_of(capacity));
+    const langfunc::Crossed crossed = langfunc::utf8_to_host(bytes_of(text), text_length(text, length),
+                                                             reinterpret_cast<uint8_t*>(target), room_of(capacity));
     terminate(target, capacity, crossed);
     return crossed.size;
 }
@@ -20,7 +20,7 @@ size_t tervik_utf8_to_host_strict(const char* text, size_t length, char* target,
                                   tervik_utf8_error* error)
 {
     langfunc::Utf8Offender offender;
-    const langfunc::Crossed crossed = langfunc::Utf8ToHostStrict(
+    const langfunc::Crossed crossed = langfunc::utf8_to_host_strict(
         bytes_of(text), text_length(text, length), reinterpret_cast<uint8_t*>(target), room_of(capacity), offender);
     terminate(target, capacity, crossed);
     if (offender.length == 0) return crossed.size;
@@ -30,8 +30,8 @@ size_t tervik_utf8_to_host_strict(const char* text, size_t length, char* target,
 
 size_t tervik_host_to_utf8(const char* text, size_t length, char* target, size_t capacity)
 {
-    const langfunc::Crossed crossed = langfunc::HostToUtf8(bytes_of(text), text_length(text, length),
-                                                           reinterpret_cast<uint8_t*>(target), room_of(capacity));
+    const langfunc::Crossed crossed = langfunc::host_to_utf8(bytes_of(text), text_length(text, length),
+                                                             reinterpret_cast<uint8_t*>(target), room_of(capacity));
     terminate(target, capacity, crossed);
     return crossed.size;
 }

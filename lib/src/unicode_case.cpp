@@ -13,7 +13,7 @@ namespace {
 
 size_t map_case(const char* text, size_t length, const langfunc::ByteTable& map, char* target, size_t capacity)
 {
-    const langfunc::Crossed crossed = langfunc::Utf8ThroughByteMap(
+    const langfunc::Crossed crossed = langfunc::utf8_through_byte_map(
         bytes_of(text), text_length(text, length), map, reinterpret_cast<uint8_t*>(target), room_of(capacity));
     terminate(target, capacity, crossed);
     return crossed.size;

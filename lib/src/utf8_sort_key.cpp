@@ -77,10 +77,10 @@ size_t converted_key(DWORD flags, const Byte* text, size_t n, Byte* key, size_t 
 {
     uint8_t host[kShortText];
     size_t size = langfunc::avx512::kRefused;
-    if (n + 64 <= sizeof host && langfunc::Utf8BlocksSupported())
+    if (n + 64 <= sizeof host && langfunc::utf8_blocks_supported())
         size = langfunc::avx512::utf8_to_host_whole(text, n, host);
-    if (size == langfunc::avx512::kRefused) size = langfunc::Utf8ToHost(text, n, host, n).size;
-    return langfunc::SortKey(flags, host, size, key, capacity);
+    if (size == langfunc::avx512::kRefused) size = langfunc::utf8_to_host(text, n, host, n).size;
+    return langfunc::sort_key(flags, host, size, key, capacity);
 }
 
 // A character is one host byte and at least one byte of UTF-8, so the key

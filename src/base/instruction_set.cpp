@@ -17,7 +17,7 @@ bool runs_scalar() { return true; }
 // Each set includes the ones before it, so the first set this CPU lacks ends
 // the search, and a later set's test never runs on a CPU without the
 // earlier ones (no CPUID leaf 7 is read where leaf 1 lacks SSE2).
-InstructionSet SupportedInstructionSet()
+InstructionSet supported_instruction_set()
 {
     InstructionSet best = kInstructionSets[0];
     for (InstructionSet set : kInstructionSets) {

@@ -59,14 +59,14 @@ inline constexpr const char* kInstructionSetNames[] = {
 #undef LANGFUNC_NAME
 };
 
-constexpr const char* InstructionSetName(InstructionSet set)
+constexpr const char* instruction_set_name(InstructionSet set)
 {
     return kInstructionSetNames[static_cast<int>(set)];
 }
 
 // The best set this CPU and system run: the last of the registry whose
 // runs_name() holds.
-InstructionSet SupportedInstructionSet();
+InstructionSet supported_instruction_set();
 
 // Whether this CPU and system run each set: runs_scalar() always, the
 // others from the CPU's feature bits (base/instruction_set_x86.cpp).

@@ -2,7 +2,7 @@
 // are built for, in order, each set including the ones before it on its
 // processor.  Everything that names the sets is made from these rows: the
 // InstructionSet enumeration, the sets' names, the choice of the best one
-// (base/instruction_set.cpp), PathsOf (module/paths.cpp), the tests' main
+// (base/instruction_set.cpp), paths_of (module/paths.cpp), the tests' main
 // and their list of sets, the benchmark's columns, CMake's list of sets
 // (cmake/instruction-sets.cmake reads this file) and the check of the DLL's
 // listing (tests/win/check-instruction-sets.cmake).

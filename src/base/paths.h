@@ -72,7 +72,7 @@ const Paths& choose_paths();
 // that asks.  Threads asking at once each find the same answer and store the
 // same pointer to constant data, so the choice needs no lock, and nothing
 // runs at load.
-inline const Paths& ActivePaths()
+inline const Paths& active_paths()
 {
     const Paths* paths = __atomic_load_n(&detail::chosen_paths, __ATOMIC_RELAXED);
     if (__builtin_expect(paths != nullptr, 1)) return *paths;

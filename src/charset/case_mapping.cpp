@@ -5,7 +5,7 @@
 
 namespace {
 
-using langfunc::ActivePaths;
+using langfunc::active_paths;
 using langfunc::ByteMapKernels;
 using langfunc::Paths;
 
@@ -19,7 +19,7 @@ LPSTR map_character_or_string(LPSTR argument)
     const auto value = reinterpret_cast<uintptr_t>(argument);
     if (value < kFirstAddress) return reinterpret_cast<LPSTR>(uintptr_t{Rule::table()[static_cast<uint8_t>(value)]});
     auto* text = reinterpret_cast<uint8_t*>(argument);
-    (ActivePaths().*kMaps).string(text, text);
+    (active_paths().*kMaps).string(text, text);
     return argument;
 }
 
@@ -31,7 +31,7 @@ DWORD map_buffer_in_place(LPSTR buffer, DWORD length)
     const auto count = static_cast<int32_t>(length);
     if (count > 0) {
         auto* bytes = reinterpret_cast<uint8_t*>(buffer);
-        (ActivePaths().*kMaps).buffer(bytes, bytes, static_cast<size_t>(count));
+        (active_paths().*kMaps).buffer(bytes, bytes, static_cast<size_t>(count));
     }
     return length;
 }

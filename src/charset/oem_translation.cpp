@@ -5,7 +5,7 @@
 
 namespace {
 
-using langfunc::ActivePaths;
+using langfunc::active_paths;
 using langfunc::ByteMapKernels;
 using langfunc::Paths;
 
@@ -16,7 +16,7 @@ template <ByteMapKernels Paths::*kMaps>
 BOOL translate_string(LPCSTR source, LPSTR destination)
 {
     auto* dst = reinterpret_cast<uint8_t*>(destination);
-    dst[(ActivePaths().*kMaps).string(reinterpret_cast<const uint8_t*>(source), dst)] = 0;
+    dst[(active_paths().*kMaps).string(reinterpret_cast<const uint8_t*>(source), dst)] = 0;
     return langfunc::kTrue;
 }
 
@@ -26,7 +26,7 @@ BOOL translate_buffer(LPCSTR source, LPSTR destination, DWORD length)
 {
     const auto count = static_cast<int32_t>(length);
     if (count > 0)
-        (ActivePaths().*kMaps).buffer(reinterpret_cast<const uint8_t*>(source), reinterpret_cast<uint8_t*>(destination), static_cast<size_t>(count));
+        (active_paths().*kMaps).buffer(reinterpret_cast<const uint8_t*>(source), reinterpret_cast<uint8_t*>(destination), static_cast<size_t>(count));
     return langfunc::kTrue;
 }
 

@@ -6,7 +6,7 @@ namespace {
 constexpr ReverseLookup compiled()
 {
     ReverseLookup lookup{};
-    FillReverseLookup(lookup);
+    fill_reverse_lookup(lookup);
     return lookup;
 }
 

@@ -1,4 +1,4 @@
-// kModuleCodePage and IsModuleCodePage: the one code page the conversions serve.
+// kModuleCodePage and is_module_code_page: the one code page the conversions serve.
 #ifndef LANGFUNC_MODULE_CODE_PAGE_H
 #define LANGFUNC_MODULE_CODE_PAGE_H
 
@@ -11,7 +11,7 @@ namespace langfunc {
 inline constexpr UINT kModuleCodePage = TERVIK_CODE_PAGE;
 
 // True for kModuleCodePage and for 0 (CP_ACP); false for every other number.
-inline bool IsModuleCodePage(UINT code_page)
+inline bool is_module_code_page(UINT code_page)
 {
     constexpr UINT kAnsiCodePage = 0;  // CP_ACP
     return code_page == kAnsiCodePage || code_page == kModuleCodePage;

@@ -9,10 +9,10 @@
 int LANGFUNC_API MultiByteToWideChar(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lpMultiByteStr, int cbMultiByte,
                                      LPWSTR lpWideCharStr, int cchWideChar)
 {
-    if (!langfunc::IsModuleCodePage(CodePage)) return 0;
+    if (!langfunc::is_module_code_page(CodePage)) return 0;
     if (cchWideChar < 0) return 0;
     const auto* src = reinterpret_cast<const uint8_t*>(lpMultiByteStr);
-    const langfunc::Paths& paths = langfunc::ActivePaths();
+    const langfunc::Paths& paths = langfunc::active_paths();
     if (cbMultiByte == -1) {
         // Up to and including the zero, and no further than the target.
         if (cchWideChar == 0) return paths.byte_string_length(src, INT32_MAX);

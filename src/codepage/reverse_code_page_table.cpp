@@ -13,7 +13,7 @@ void build()
 {
     auto* lookup = static_cast<ReverseLookup*>(platform::allocate(sizeof(ReverseLookup)));
     if (lookup == nullptr) return;
-    FillReverseLookup(*lookup);
+    fill_reverse_lookup(*lookup);
     built = lookup;
 }
 
@@ -25,7 +25,7 @@ const ReverseLookup* reverse_code_page_lookup()
     return built;
 }
 
-void ReleaseReverseCodePageTable()
+void release_reverse_code_page_table()
 {
     if (built != nullptr) platform::release(built);
     built = nullptr;

@@ -33,7 +33,7 @@ inline int byte_of_unit(const ReverseLookup& lookup, WCHAR unit)
 // Fills the table and its index from CodePageTable.  Downward, so that where
 // two bytes shared a unit the lower one would win, as in a search from
 // element 0 upward.
-constexpr void FillReverseLookup(ReverseLookup& lookup)
+constexpr void fill_reverse_lookup(ReverseLookup& lookup)
 {
     for (int b = 0; b < 256; ++b) lookup.table[b] = CodePageTable[b];
     for (uint8_t& k : lookup.byte_index) k = 0;
@@ -47,7 +47,7 @@ constexpr void FillReverseLookup(ReverseLookup& lookup)
 const ReverseLookup* reverse_code_page_lookup();
 
 // Releases the table if it was built and leaves it empty; nothing otherwise.
-void ReleaseReverseCodePageTable();
+void release_reverse_code_page_table();
 
 }  // namespace langfunc
 

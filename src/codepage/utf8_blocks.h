@@ -25,7 +25,7 @@ bool ask_for_utf8_blocks();
 
 // True when the CPU and the system have what the blocks need; asked once,
 // then one load.
-inline bool Utf8BlocksSupported()
+inline bool utf8_blocks_supported()
 {
     const int state = __atomic_load_n(&utf8_blocks_state, __ATOMIC_RELAXED);
     return state == 0 ? ask_for_utf8_blocks() : state == 2;

@@ -229,7 +229,7 @@ namespace {
 bool ask_cpu()
 {
     unsigned a, b, c, d;
-    if (SupportedInstructionSet() != InstructionSet::Avx512 || !__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    if (supported_instruction_set() != InstructionSet::Avx512 || !__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
     return (c & bit_AVX512VBMI2) != 0 && (b & bit_BMI2) != 0;
 }
 

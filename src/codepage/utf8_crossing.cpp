@@ -129,7 +129,7 @@ using BlockKernel = Blocks (*)(const uint8_t* text, size_t length, uint8_t* targ
 template <typename Stretch>
 Crossed by_turns(BlockKernel blocks, const uint8_t* text, size_t length, Output& out, Stretch stretch)
 {
-    if (!Utf8BlocksSupported()) blocks = nullptr;
+    if (!utf8_blocks_supported()) blocks = nullptr;
     size_t i = 0;
     while (i < length) {
         if (blocks) {
@@ -154,19 +154,19 @@ Crossed to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room
 
 }  // namespace
 
-Crossed Utf8ToHost(const uint8_t* text, size_t length, uint8_t* target, size_t room)
+Crossed utf8_to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room)
 {
     Utf8Offender unused{};
     return to_host<false>(text, length, target, room, unused);
 }
 
-Crossed Utf8ToHostStrict(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender)
+Crossed utf8_to_host_strict(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender)
 {
     offender = {0, 0};
     return to_host<true>(text, length, target, room, offender);
 }
 
-Crossed HostToUtf8(const uint8_t* text, size_t length, uint8_t* target, size_t room)
+Crossed host_to_utf8(const uint8_t* text, size_t length, uint8_t* target, size_t room)
 {
     Output out(target, room);
     return by_turns(avx512::host_to_utf8_blocks, text, length, out, [&](size_t& i, size_t end) {
@@ -182,7 +182,7 @@ Crossed HostToUtf8(const uint8_t* text, size_t length, uint8_t* target, size_t r
     });
 }
 
-Crossed Utf8ThroughByteMap(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target, size_t room)
+Crossed utf8_through_byte_map(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target, size_t room)
 {
     Output out(target, room);
     size_t i = 0;

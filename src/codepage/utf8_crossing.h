@@ -32,20 +32,20 @@ struct Crossed {
 };
 
 // UTF-8 to host bytes, one byte a character: stores at most `room` bytes.
-Crossed Utf8ToHost(const uint8_t* text, size_t length, uint8_t* target, size_t room);
+Crossed utf8_to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room);
 
 // The same up to the first offender, which `offender` receives; the result
 // is that of the text before it.
-Crossed Utf8ToHostStrict(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender);
+Crossed utf8_to_host_strict(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender);
 
 // Host bytes to UTF-8: stores at most `room` bytes, whole characters.
-Crossed HostToUtf8(const uint8_t* text, size_t length, uint8_t* target, size_t room);
+Crossed host_to_utf8(const uint8_t* text, size_t length, uint8_t* target, size_t room);
 
 // UTF-8 to UTF-8 through a map of host bytes: each character that has a
 // byte becomes the character of that byte's image under `map`; every other
 // character stays as it is, and each maximal subpart of an ill-formed
 // sequence becomes U+FFFD.  Stores at most `room` bytes, whole characters.
-Crossed Utf8ThroughByteMap(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target, size_t room);
+Crossed utf8_through_byte_map(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target, size_t room);
 
 }  // namespace langfunc
 

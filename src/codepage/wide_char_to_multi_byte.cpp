@@ -7,7 +7,7 @@
 
 namespace {
 
-using langfunc::ActivePaths;
+using langfunc::active_paths;
 using langfunc::Paths;
 using langfunc::ReverseLookup;
 
@@ -16,7 +16,7 @@ using langfunc::ReverseLookup;
 int units_converted(const WCHAR* src, int units, int capacity)
 {
     const int limit = capacity == 0 ? INT32_MAX : capacity;
-    if (units == -1) return ActivePaths().unit_string_length(reinterpret_cast<const uint16_t*>(src), limit);
+    if (units == -1) return active_paths().unit_string_length(reinterpret_cast<const uint16_t*>(src), limit);
     return units < limit ? units : limit;
 }
 
@@ -38,7 +38,7 @@ int convert(const ReverseLookup* lookup, const WCHAR* src, int units, uint8_t* d
             LPCSTR default_char, bool& used_default)
 {
     const uint8_t default_byte = default_byte_of(default_char);
-    const Paths& paths = ActivePaths();
+    const Paths& paths = active_paths();
     if (lookup != nullptr) return paths.narrow_terminated(*lookup, src, dst, capacity, default_byte, used_default);
     const int n = units_converted(src, units, capacity);
     used_default = paths.narrow_searched(src, dst, n, default_byte);
@@ -76,13 +76,13 @@ int LANGFUNC_API WideCharToMultiByte(UINT CodePage, DWORD /*dwFlags*/, LPCWSTR l
                                      LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                                      LPBOOL lpUsedDefaultChar)
 {
-    if (!langfunc::IsModuleCodePage(CodePage)) return 0;
+    if (!langfunc::is_module_code_page(CodePage)) return 0;
     const ReverseLookup* lookup = langfunc::reverse_code_page_lookup();
     if (cchWideChar <= 0 || cbMultiByte <= 0 || lookup == nullptr)
         return convert_call(lookup, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte, lpDefaultChar,
                             lpUsedDefaultChar);
     const int n = cchWideChar < cbMultiByte ? cchWideChar : cbMultiByte;
-    const Paths& paths = ActivePaths();
+    const Paths& paths = active_paths();
     auto* dst = reinterpret_cast<uint8_t*>(lpMultiByteStr);
     const uint8_t default_byte = default_byte_of(lpDefaultChar);
     const bool used_default = n < langfunc::kFewUnits ? paths.narrow_few(*lookup, lpWideCharStr, dst, n, default_byte)

@@ -11,7 +11,7 @@ namespace langfunc {
 
 // As CompareStringA with the counts left1 and left2, SIZE_MAX standing for a
 // string without an end position (a negative count).
-int CompareBoundedStrings(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2);
+int compare_bounded_strings(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2);
 
 }  // namespace langfunc
 

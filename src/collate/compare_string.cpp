@@ -61,33 +61,33 @@ LANGFUNC_ENTRY_CALL int langfunc_compare_string_from(DWORD flags, const Byte* a,
 int LANGFUNC_STDCALL langfunc_compare_string_counted(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpString1,
                                                      int cchCount1, LPCSTR lpString2, int cchCount2)
 {
-    return langfunc::ActivePaths().compare_bounded(dwCmpFlags, lpString1, left_of(cchCount1), lpString2,
-                                                   left_of(cchCount2));
+    return langfunc::active_paths().compare_bounded(dwCmpFlags, lpString1, left_of(cchCount1), lpString2,
+                                                    left_of(cchCount2));
 }
 
 LANGFUNC_ENTRY_CALL int langfunc_compare_string_from(DWORD flags, const Byte* a, const Byte* b)
 {
-    return langfunc::ActivePaths().compare_terminated(flags, a, b);
+    return langfunc::active_paths().compare_terminated(flags, a, b);
 }
 #else
 int LANGFUNC_API CompareStringA(LCID /*Locale*/, DWORD dwCmpFlags, LPCSTR lpString1, int cchCount1,
                                 LPCSTR lpString2, int cchCount2)
 {
     if ((cchCount1 & cchCount2) >= 0)  // not both negative: an end position
-        return langfunc::ActivePaths().compare_bounded(dwCmpFlags, lpString1, left_of(cchCount1), lpString2,
-                                                       left_of(cchCount2));
+        return langfunc::active_paths().compare_bounded(dwCmpFlags, lpString1, left_of(cchCount1), lpString2,
+                                                        left_of(cchCount2));
     const Byte* a = reinterpret_cast<const Byte*>(lpString1);
     const Byte* b = reinterpret_cast<const Byte*>(lpString2);
     const bool word_sort = (dwCmpFlags & SORT_STRINGSORT) == 0;
     const int decided = (dwCmpFlags & NORM_IGNORECASE) != 0 ? first_steps<true>(word_sort, a, b)
                                                             : first_steps<false>(word_sort, a, b);
     if (decided != 0) return decided;
-    return langfunc::ActivePaths().compare_terminated(dwCmpFlags, a, b);
+    return langfunc::active_paths().compare_terminated(dwCmpFlags, a, b);
 }
 
 // The native library's comparison of strings longer than a count can say.
-int langfunc::CompareBoundedStrings(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
+int langfunc::compare_bounded_strings(DWORD flags, LPCSTR string1, size_t left1, LPCSTR string2, size_t left2)
 {
-    return ActivePaths().compare_bounded(flags, string1, left1, string2, left2);
+    return active_paths().compare_bounded(flags, string1, left1, string2, left2);
 }
 #endif

@@ -1,4 +1,4 @@
-// SortKey: the kernel of the set of the chosen Paths (sort_key_kernels.h).
+// sort_key: the kernel of the set of the chosen Paths (sort_key_kernels.h).
 #include "sort_key.h"
 
 #include "../base/instruction_set.h"
@@ -43,11 +43,11 @@ size_t scalar::sort_key(DWORD flags, const uint8_t* text, size_t length, uint8_t
     return sort_key_on<NoShortKey>(flags, text, length, key, capacity);
 }
 
-size_t SortKey(DWORD flags, const uint8_t* text, size_t length, uint8_t* key, size_t capacity)
+size_t sort_key(DWORD flags, const uint8_t* text, size_t length, uint8_t* key, size_t capacity)
 {
-    return kSortKeyOfSet.of[static_cast<int>(ActivePaths().set)](flags, text, length, key, capacity);
+    return kSortKeyOfSet.of[static_cast<int>(active_paths().set)](flags, text, length, key, capacity);
 }
 
-unsigned SortKeyVersion() { return kSortKeyVersion; }
+unsigned sort_key_version() { return kSortKeyVersion; }
 
 }  // namespace langfunc

@@ -1,4 +1,4 @@
-// SortKey: bytes whose order is CompareStringA's order of zero-terminated
+// sort_key: bytes whose order is CompareStringA's order of zero-terminated
 // strings, for the native library (tervik.dll has no such export).
 #ifndef LANGFUNC_SORT_KEY_H
 #define LANGFUNC_SORT_KEY_H
@@ -55,10 +55,10 @@ constexpr size_t kTerminated = SIZE_MAX;
 // say) must be made again when it changes.
 constexpr unsigned kSortKeyVersion = 2;
 
-size_t SortKey(DWORD flags, const uint8_t* text, size_t length, uint8_t* key, size_t capacity);
+size_t sort_key(DWORD flags, const uint8_t* text, size_t length, uint8_t* key, size_t capacity);
 
 // kSortKeyVersion, for the library's callers that are built apart from it.
-unsigned SortKeyVersion();
+unsigned sort_key_version();
 
 }  // namespace langfunc
 

@@ -15,7 +15,7 @@
 
 namespace langfunc {
 
-// SortKey on one set.
+// sort_key on one set.
 using SortKeyKernel = size_t (*)(DWORD flags, const uint8_t* text, size_t length, uint8_t* key, size_t capacity);
 
 // A set without a short key of its own: Short::key of sort_key_on gives
@@ -25,7 +25,7 @@ struct NoShortKey {
     static size_t key(const ByteTable&, bool, const uint8_t*, size_t, uint8_t*, size_t) { return 0; }
 };
 
-// SortKey with the short key of `Short`: the short key first, the rest
+// sort_key with the short key of `Short`: the short key first, the rest
 // written straight into the caller's key when it has room for the longest
 // key of the text, else through a writer that drops what lies beyond the
 // capacity.

@@ -1,4 +1,4 @@
-// SortKeyPrefix: the main part's first weights where the text has that
+// sort_key_prefix: the main part's first weights where the text has that
 // many kept bytes (the common case, which reads no further), else the whole
 // key of the short text cut to the prefix.
 #include "sort_key_prefix.h"
@@ -21,7 +21,7 @@ uint64_t big_endian(const uint8_t* bytes)
 
 }  // namespace
 
-uint64_t SortKeyPrefix(uint32_t flags, const uint8_t* text)
+uint64_t sort_key_prefix(uint32_t flags, const uint8_t* text)
 {
     using namespace sort_key_form;
     const ByteTable& weight = (flags & NORM_IGNORECASE) != 0 ? FoldedSortWeightTable : SortWeightTable;

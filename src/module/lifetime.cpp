@@ -16,7 +16,7 @@ void initialize_module()
 
 void finalize_module()
 {
-    if (++initialization_counter == 0) ReleaseReverseCodePageTable();
+    if (++initialization_counter == 0) release_reverse_code_page_table();
 }
 
 }  // namespace langfunc

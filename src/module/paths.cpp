@@ -1,5 +1,5 @@
 // The choice of a path: the table of the best set this CPU runs, kept at
-// the first call that asks (see ActivePaths in base/paths.h).
+// the first call that asks (see active_paths in base/paths.h).
 #include "paths.h"
 
 namespace langfunc {
@@ -13,7 +13,7 @@ constexpr const Paths* kPathsOfSet[] = {
 
 }  // namespace
 
-const Paths& PathsOf(InstructionSet set)
+const Paths& paths_of(InstructionSet set)
 {
     return *kPathsOfSet[static_cast<int>(set)];
 }
@@ -22,7 +22,7 @@ constinit const Paths* detail::chosen_paths = nullptr;
 
 const Paths& detail::choose_paths()
 {
-    const Paths& paths = PathsOf(SupportedInstructionSet());
+    const Paths& paths = paths_of(supported_instruction_set());
     __atomic_store_n(&chosen_paths, &paths, __ATOMIC_RELAXED);
     return paths;
 }

@@ -15,7 +15,7 @@ LANGFUNC_INSTRUCTION_SETS(LANGFUNC_PATHS_TABLE)
 #undef LANGFUNC_PATHS_TABLE
 
 // The table of `set`.
-const Paths& PathsOf(InstructionSet set);
+const Paths& paths_of(InstructionSet set);
 
 }  // namespace langfunc
 

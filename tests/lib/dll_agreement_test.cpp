@@ -154,7 +154,7 @@ TEST(DllAgreement, EveryCallGivesTheDllsResultAndBytesOnEveryInstructionSet)
         dlls.push_back(dll_transcript(tree));
         ASSERT_FALSE(dlls.back().empty()) << tree;
     }
-    const InstructionSet best = langfunc::SupportedInstructionSet();
+    const InstructionSet best = langfunc::supported_instruction_set();
     for (auto set = InstructionSet::Scalar; set <= best; set = static_cast<InstructionSet>(int(set) + 1)) {
         langfunc::testing::use_instruction_set(set);
         Library library;

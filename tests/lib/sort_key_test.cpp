@@ -25,7 +25,7 @@ using langfunc::InstructionSet;
 template <typename Check>
 void on_every_set(Check check)
 {
-    const InstructionSet best = langfunc::SupportedInstructionSet();
+    const InstructionSet best = langfunc::supported_instruction_set();
     for (auto set = InstructionSet::Scalar; set <= best; set = static_cast<InstructionSet>(int(set) + 1)) {
         SCOPED_TRACE("instruction set " + std::to_string(int(set)));
         langfunc::testing::use_instruction_set(set);
@@ -178,7 +178,7 @@ TEST(SortKeyPrefix, IsTheFirstEightBytesOfTheKey)
             const Key key = sort_key(flags, text);
             uint64_t expected = 0;
             for (size_t i = 0; i < 8; ++i) expected = expected << 8 | (i < key.size() ? key[i] : 0);
-            EXPECT_EQ(langfunc::SortKeyPrefix(static_cast<uint32_t>(flags), reinterpret_cast<const uint8_t*>(text.c_str())),
+            EXPECT_EQ(langfunc::sort_key_prefix(static_cast<uint32_t>(flags), reinterpret_cast<const uint8_t*>(text.c_str())),
                       expected)
                 << "flags " << flags << ", \"" << text << "\"";
         }

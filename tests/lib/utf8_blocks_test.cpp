@@ -70,7 +70,7 @@ void expect_same(Crossed (*convert)(const uint8_t*, size_t, uint8_t*, size_t), c
     ASSERT_EQ(with, without) << text.size() << " " << room;
 }
 
-const bool kCpuHasBlocks = langfunc::Utf8BlocksSupported();  // before any test switches them
+const bool kCpuHasBlocks = langfunc::utf8_blocks_supported();  // before any test switches them
 
 class Utf8Blocks : public ::testing::Test {
 protected:
@@ -87,18 +87,18 @@ TEST_F(Utf8Blocks, Utf8ToHostAgreesWithTheCharacterLoops)
     for (int trial = 0; trial < 20000; ++trial) {
         const std::string text = random_text(random, random() % 120, trial % 3);
         const size_t whole = text.size();
-        expect_same(langfunc::Utf8ToHost, text, whole);
-        expect_same(langfunc::Utf8ToHost, text, random() % (whole + 1));
+        expect_same(langfunc::utf8_to_host, text, whole);
+        expect_same(langfunc::utf8_to_host, text, random() % (whole + 1));
         std::string with, without;
         langfunc::Utf8Offender at_with, at_without;
         langfunc::testing::use_utf8_blocks(true);
         with.assign(whole + 8, '\xEE');
-        const Crossed a = langfunc::Utf8ToHostStrict(reinterpret_cast<const uint8_t*>(text.data()), whole,
-                                                     reinterpret_cast<uint8_t*>(&with[0]), whole, at_with);
+        const Crossed a = langfunc::utf8_to_host_strict(reinterpret_cast<const uint8_t*>(text.data()), whole,
+                                                        reinterpret_cast<uint8_t*>(&with[0]), whole, at_with);
         langfunc::testing::use_utf8_blocks(false);
         without.assign(whole + 8, '\xEE');
-        const Crossed b = langfunc::Utf8ToHostStrict(reinterpret_cast<const uint8_t*>(text.data()), whole,
-                                                     reinterpret_cast<uint8_t*>(&without[0]), whole, at_without);
+        const Crossed b = langfunc::utf8_to_host_strict(reinterpret_cast<const uint8_t*>(text.data()), whole,
+                                                        reinterpret_cast<uint8_t*>(&without[0]), whole, at_without);
         ASSERT_EQ(a.size, b.size);
         ASSERT_EQ(with, without);
         ASSERT_EQ(at_with.offset, at_without.offset);
@@ -123,7 +123,7 @@ TEST_F(Utf8Blocks, AWholeTextByBlocksIsTheCharacterLoopsResult)
         if (size == langfunc::avx512::kRefused) continue;
         ++taken;
         std::string loops;
-        const Crossed c = cross(false, langfunc::Utf8ToHost, text, text.size(), loops);
+        const Crossed c = cross(false, langfunc::utf8_to_host, text, text.size(), loops);
         ASSERT_EQ(size, c.size) << text;
         ASSERT_EQ(std::string(reinterpret_cast<char*>(blocks), size), loops.substr(0, size)) << text;
         ASSERT_EQ(blocks[size], 0) << text;
@@ -141,8 +141,8 @@ TEST_F(Utf8Blocks, HostToUtf8AgreesWithTheCharacterLoops)
         if (trial % 8 == 0)  // only the Lithuanian letters: whole blocks of two-byte characters
             for (char& c : host) c = "\xE0\xE8\xE6\xEB\xE1\xF0\xF8\xFB\xFE"
                                      "ab"[random() % 11];
-        expect_same(langfunc::HostToUtf8, host, 3 * host.size());
-        expect_same(langfunc::HostToUtf8, host, random() % (3 * host.size() + 1));
+        expect_same(langfunc::host_to_utf8, host, 3 * host.size());
+        expect_same(langfunc::host_to_utf8, host, random() % (3 * host.size() + 1));
     }
 }
 

@@ -30,7 +30,7 @@ constexpr uint8_t kSentinel = 0x5A;
 // hundred thousand calls cost nine tenths of its time.
 InstructionSet best_set()
 {
-    static const InstructionSet best = langfunc::SupportedInstructionSet();
+    static const InstructionSet best = langfunc::supported_instruction_set();
     return best;
 }
 
@@ -40,7 +40,7 @@ class InstructionSets : public ::testing::TestWithParam<InstructionSet> {
 protected:
     void SetUp() override
     {
-        if (GetParam() > best_set()) GTEST_SKIP() << "this CPU lacks " << langfunc::InstructionSetName(GetParam());
+        if (GetParam() > best_set()) GTEST_SKIP() << "this CPU lacks " << langfunc::instruction_set_name(GetParam());
     }
 };
 
@@ -768,7 +768,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, InstructionSets,
                          ::testing::ValuesIn(std::begin(langfunc::kInstructionSets) + 1,
                                              std::end(langfunc::kInstructionSets)),
                          [](const ::testing::TestParamInfo<InstructionSet>& info) {
-                             return langfunc::InstructionSetName(info.param);
+                             return langfunc::instruction_set_name(info.param);
                          });
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "platform_testing.h"
 #include "reverse_table.h"
 
-using langfunc::ReleaseReverseCodePageTable;
-using tervik_test::ReverseCodePageTable;
+using langfunc::release_reverse_code_page_table;
+using tervik_test::reverse_code_page_table;
 namespace testing_platform = platform::testing;
 
 namespace {
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         testing_platform::fail_allocations(false);
-        ReleaseReverseCodePageTable();
+        release_reverse_code_page_table();
         allocations = testing_platform::allocations();
         releases = testing_platform::releases();
     }
@@ -61,22 +61,22 @@ void expect_all_units_right()
 
 TEST_F(ReverseTable, EmptyUntilTheFirstAcceptedCallThenACopyOfTheCodePage)
 {
-    EXPECT_EQ(ReverseCodePageTable(), nullptr);
+    EXPECT_EQ(reverse_code_page_table(), nullptr);
     EXPECT_EQ(convert(65001, 'A'), 0);
     EXPECT_EQ(MultiByteToWideChar(0, 0, "A", 1, nullptr, 0), 1);
-    EXPECT_EQ(ReverseCodePageTable(), nullptr) << "a refused code page or the other direction builds nothing";
+    EXPECT_EQ(reverse_code_page_table(), nullptr) << "a refused code page or the other direction builds nothing";
     EXPECT_EQ(taken(), 0);
 
     // Even a call that only counts is accepted, and builds it.
     const WCHAR nothing[1] = {};
     EXPECT_EQ(WideCharToMultiByte(1257, 0, nothing, 0, nullptr, 0, nullptr, nullptr), 0);
-    const WCHAR* table = ReverseCodePageTable();
+    const WCHAR* table = reverse_code_page_table();
     ASSERT_NE(table, nullptr);
     for (int b = 0; b < 256; ++b) EXPECT_EQ(table[b], langfunc::CodePageTable[b]) << b;
     EXPECT_EQ(taken(), 1);
     for (int i = 0; i < 100; ++i) convert(0, static_cast<WCHAR>(0x100 + i));
     EXPECT_EQ(taken(), 1) << "later calls find it built";
-    EXPECT_EQ(ReverseCodePageTable(), table);
+    EXPECT_EQ(reverse_code_page_table(), table);
 }
 
 TEST_F(ReverseTable, TheIndexAgreesWithTheFirstMatchSearchForEveryUnit)
@@ -103,8 +103,8 @@ TEST_F(ReverseTable, ReleasedOnceAtShutdownAndOnlyWhenBuilt)
     langfunc::initialize_module();
     langfunc::finalize_module();
     EXPECT_EQ(given_back(), 1);
-    EXPECT_EQ(ReverseCodePageTable(), nullptr);
-    ReleaseReverseCodePageTable();
+    EXPECT_EQ(reverse_code_page_table(), nullptr);
+    release_reverse_code_page_table();
     EXPECT_EQ(given_back(), 1) << "released exactly once";
 
     convert(0, 0x0104);
@@ -118,20 +118,20 @@ TEST_F(ReverseTable, WithoutStorageTheConversionStillGivesEveryAnswer)
 {
     testing_platform::fail_allocations(true);
     expect_all_units_right();
-    EXPECT_EQ(ReverseCodePageTable(), nullptr);
+    EXPECT_EQ(reverse_code_page_table(), nullptr);
     BOOL used = 0;
     const WCHAR text[] = {0x0041, 0x0104, 0x0410, 0x0000};
     char bytes[4] = {};
     EXPECT_EQ(WideCharToMultiByte(0, 0, text, -1, bytes, 4, nullptr, &used), 4);
     EXPECT_STREQ(bytes, "A\xC0?");
     EXPECT_EQ(used, -1);
-    ReleaseReverseCodePageTable();
+    release_reverse_code_page_table();
     EXPECT_EQ(given_back(), 0) << "nothing was built, nothing is released";
 
     // Once storage is back, the next life of the table builds normally.
     testing_platform::fail_allocations(false);
     convert(0, 'A');
-    EXPECT_NE(ReverseCodePageTable(), nullptr);
+    EXPECT_NE(reverse_code_page_table(), nullptr);
     EXPECT_EQ(taken(), 1);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ReverseTable, ThreadsMakingTheirFirstCallTogetherBuildItOnce)
     std::vector<WCHAR> units(256);
     for (int b = 0; b < 256; ++b) units[b] = table[b];
     for (int round = 0; round < 50; ++round) {
-        ReleaseReverseCodePageTable();
+        release_reverse_code_page_table();
         const long before = testing_platform::allocations();
         std::atomic<int> waiting{0};
         std::atomic<bool> go{false};

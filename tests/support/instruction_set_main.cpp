@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    InstructionSet set = langfunc::SupportedInstructionSet();
+    InstructionSet set = langfunc::supported_instruction_set();
     const char* name = "the best supported";
     constexpr char kOption[] = "--instruction-set=";
     for (int i = 1; i < argc; ++i) {
@@ -36,13 +36,13 @@ int main(int argc, char** argv)
         name = argv[i] + sizeof kOption - 1;
         bool known = false;
         for (InstructionSet each : langfunc::kInstructionSets)
-            if (std::strcmp(langfunc::InstructionSetName(each), name) == 0) set = each, known = true;
+            if (std::strcmp(langfunc::instruction_set_name(each), name) == 0) set = each, known = true;
         if (!known) {
             std::fprintf(stderr, "unknown instruction set %s\n", name);
             return 2;
         }
     }
-    if (set > langfunc::SupportedInstructionSet()) {
+    if (set > langfunc::supported_instruction_set()) {
         std::printf("skipped: this CPU lacks %s\n", name);
         return kSkipped;
     }

@@ -6,7 +6,7 @@ namespace langfunc::testing {
 
 void use_instruction_set(InstructionSet set)
 {
-    __atomic_store_n(&detail::chosen_paths, &PathsOf(set), __ATOMIC_RELAXED);
+    __atomic_store_n(&detail::chosen_paths, &paths_of(set), __ATOMIC_RELAXED);
 }
 
 }  // namespace langfunc::testing
