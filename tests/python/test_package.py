@@ -2,6 +2,7 @@
 command, the wheel installs the package's own files and no more, and the
 module shows its version, its signatures and its help."""
 
+import ast
 import importlib.metadata
 import importlib.util
 import inspect
@@ -55,24 +56,59 @@ def test_each_load_of_the_extension_is_a_module_of_its_own():
     assert again.sort_key("Ą") == tervik.sort_key("Ą") and again.__version__ == tervik.__version__
 
 
-@pytest.mark.parametrize("name, signature", [
-    ("compare", "(a, b, /, *, ignore_case=False, string_sort=False)"),
-    ("sort_key", "(text, /, *, ignore_case=False, string_sort=False)"),
-    ("upper", "(text, /)"),
-    ("lower", "(text, /)"),
-    ("to_oem", "(text, /)"),
-    ("from_oem", "(data, /)"),
-    ("is_alpha", "(c, /)"),
-    ("is_upper", "(c, /)"),
-    ("is_lower", "(c, /)"),
-    ("encode", "(text, /, default=None, *, strict=False, errors=None)"),
-    ("decode", "(data, /, errors=None)"),
-    ("locale_info", "(lctype, /)"),
-])
-def test_signatures(name, signature):
+def stub():
+    """The installed stub's functions, each with the parameters of its
+    overloads, and its constants."""
+    tree = ast.parse(pathlib.Path(tervik.__file__).with_name("__init__.pyi").read_text())
+    functions, constants = {}, set()
+    for node in tree.body:
+        if isinstance(node, ast.FunctionDef):
+            functions.setdefault(node.name, []).append(stub_parameters(node.args))
+        elif isinstance(node, ast.AnnAssign):
+            constants.add(node.target.id)
+    return functions, constants
+
+
+def stub_parameters(arguments):
+    """(name, kind, whether it has a default) of each parameter of a def."""
+    kind = inspect.Parameter
+    positional = [(a, kind.POSITIONAL_ONLY) for a in arguments.posonlyargs]
+    positional += [(a, kind.POSITIONAL_OR_KEYWORD) for a in arguments.args]
+    first_default = len(positional) - len(arguments.defaults)
+    found = [(a.arg, k, i >= first_default) for i, (a, k) in enumerate(positional)]
+    found += [(a.arg, kind.KEYWORD_ONLY, d is not None) for a, d in zip(arguments.kwonlyargs, arguments.kw_defaults)]
+    assert arguments.vararg is None and arguments.kwarg is None
+    return found
+
+
+def runtime_parameters(function):
+    return [(p.name, p.kind, p.default is not p.empty) for p in inspect.signature(function).parameters.values()]
+
+
+FUNCTIONS = [name for name in tervik.__all__ if callable(getattr(tervik, name))]
+DOCS = (ROOT / "docs" / "python.md").read_text()
+
+
+def test_the_stub_and_the_docs_name_what_the_extension_offers():
+    # The extension's methods and constants are the package's __all__; the
+    # stub and the table of the docs must name each, and nothing else.
+    functions, constants = stub()
+    assert set(functions) | constants == set(tervik.__all__) | {"__version__"}
+    assert set(FUNCTIONS) == set(functions) and FUNCTIONS
+    table = [line.split("|")[1] for line in DOCS.splitlines() if line.startswith("| `")]
+    assert sorted(re.findall(r"`(\w+)", "".join(table))) == sorted(tervik.__all__)
+
+
+@pytest.mark.parametrize("name", FUNCTIONS)
+def test_signatures(name):
+    # The parameters that the extension's docstring gives are the stub's, in
+    # every overload; help() and the docs show them with their defaults.
     function = getattr(tervik, name)
-    assert str(inspect.signature(function)) == signature
-    assert name + signature in pydoc.render_doc(tervik, renderer=pydoc.plaintext)
+    for overload in stub()[0][name]:
+        assert overload == runtime_parameters(function)
+    signature = name + str(inspect.signature(function))
+    assert signature in pydoc.render_doc(tervik, renderer=pydoc.plaintext)
+    assert "`" + signature + "`" in DOCS
 
 
 @pytest.mark.skipif(not (ROOT / "build" / "linux" / "build.ninja").is_file(), reason="no Ninja tree build/linux")

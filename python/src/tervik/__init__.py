@@ -10,11 +10,12 @@ the host's own code page: "ąžuolas".encode("tervik-1257").
 
 import codecs
 
-from . import _codec
-from ._tervik import (ANSI_CHARSET, CODE_PAGE, LANGID, __version__, compare, decode, encode, from_oem, is_alpha,
-                      is_lower, is_upper, locale_info, lower, sort_key, to_oem, upper)
+from . import _codec, _tervik
+from ._tervik import *  # noqa: F401,F403 (the functions and constants of __all__)
+from ._tervik import __version__
 
 codecs.register(_codec.search)
 
-__all__ = ["ANSI_CHARSET", "CODE_PAGE", "LANGID", "compare", "decode", "encode", "from_oem", "is_alpha",
-           "is_lower", "is_upper", "locale_info", "lower", "sort_key", "to_oem", "upper"]
+# The extension's table of methods and its constants are the one list of
+# what the package offers: every public name of the extension, and no more.
+__all__ = sorted(name for name in vars(_tervik) if not name.startswith("_"))
