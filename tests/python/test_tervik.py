@@ -2,8 +2,11 @@
 cases, sort keys against compare, the str conversion a host makes, and the
 byte maps against the DLL itself through the host tool when it is built."""
 
+import ast
 import itertools
 import os
+import pathlib
+import re
 import shlex
 import subprocess
 from functools import cmp_to_key, partial
@@ -17,28 +20,38 @@ import tervik
 # from the tool's, as for the tool's own tests.
 TOOL = shlex.split(os.environ.get("TERVIK_TOOL", ""))
 FLAG_SETS = [{}, {"ignore_case": True}, {"string_sort": True}, {"ignore_case": True, "string_sort": True}]
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# What the names of the shared cases' flags and results stand for here.
+FLAG_BITS = {"0": 0, "NORM_IGNORECASE": 0x1, "SORT_STRINGSORT": 0x1000, "kIgnoreSymbols": 0x4}
+RESULTS = {"CSTR_LESS_THAN": -1, "CSTR_EQUAL": 0, "CSTR_GREATER_THAN": 1}
+CASE_ROW = re.compile(r'\{("(?:[^"\\]|\\.)*"), (-?\d+), ("(?:[^"\\]|\\.)*"), (-?\d+), ([\w |]+), (CSTR_\w+)\},')
 
 
-@pytest.mark.parametrize("a, b, flags, expected", [
-    (b"a", b"A", {}, -1),
-    (b"a", b"A", {"ignore_case": True}, 0),
-    (b"Ab", b"aC", {}, 1),
-    (b"Ab", b"aC", {"ignore_case": True}, -1),
-    (b"Z", b"\xe0", {}, -1),
-    (b"\xb8", b"\xa8", {"ignore_case": True}, 0),
-    (b"abc", b"abcd", {}, -1),
-    (b"co-op", b"coop", {}, -1),
-    (b"coop", b"co-op", {}, 1),
-    (b"a-c", b"ab", {}, 1),
-    (b"a-c", b"ab", {"string_sort": True}, -1),
-    (b"co-op", b"coo", {}, 1),                # counts -1: the zero byte meets p
-    (b"a--b", b"a-b", {}, 0),
-    (b"a--b", b"a-b", {"string_sort": True}, -1),
-    (b"it's", b"its", {}, -1),
-    (b"-", b"", {}, 1),
-    (b"co\xadop", b"co-op", {}, -1),
-    (b"co\xadop", b"co-op", {"string_sort": True}, 1),
-    (b"ab\0cd", b"ab\0xy", {}, 0),           # a text ends at its first zero byte
+def shared_cases():
+    """The comparison's cases of the exports' tests (tests/support/collate_cases.h)
+    whose texts are both terminated, as (a, b, flags, expected)."""
+    text = (ROOT / "tests" / "support" / "collate_cases.h").read_text()
+    start = text.index("kCollateCases[] = {")
+    table = text[start:text.index("};", start)]
+    rows = [line.strip() for line in table.splitlines()[1:] if line.strip().startswith("{")]
+    cases = []
+    for row in rows:
+        found = CASE_ROW.match(row)
+        assert found, "a row of collate_cases.h that this test cannot read: " + row
+        first, first_count, second, second_count, flags, result = found.groups()
+        bits = 0
+        for name in flags.split("|"):
+            bits |= FLAG_BITS[name.strip()]
+        if int(first_count) < 0 and int(second_count) < 0:
+            flag_words = {"ignore_case": bool(bits & 0x1), "string_sort": bool(bits & 0x1000)}
+            cases.append((ast.literal_eval("b" + first), ast.literal_eval("b" + second), flag_words,
+                          RESULTS[result]))
+    assert cases
+    return cases
+
+
+@pytest.mark.parametrize("a, b, flags, expected", shared_cases() + [
     ("ą", b"\xe0", {}, 0),                    # str through code page 1257
     ("\u0410", b"?", {}, 0),                  # a character without a byte is '?'
     (bytearray(b"a"), memoryview(b"b"), {}, -1),
