@@ -1,10 +1,10 @@
 # tervik_export_definition(OUT): writes the export definition of tervik.dll
 # to OUT from the rows X(name, ordinal, parameters) of TERVIK_EXPORTS in
-# src/include/langfunc.h, one line "Name = Name@N @ordinal" an export (N:
+# src/include/tervik_exports.h, one line "Name = Name@N @ordinal" an export (N:
 # four bytes a parameter, the stdcall decoration).  The file is rewritten
 # only when its text changes, so that nothing relinks for a new configure.
 function(tervik_export_definition out)
-  set(header ${PROJECT_SOURCE_DIR}/src/include/langfunc.h)
+  set(header ${PROJECT_SOURCE_DIR}/src/include/tervik_exports.h)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
   file(READ ${header} content)
   string(REGEX MATCHALL "X\\([A-Za-z]+, +[0-9]+, [0-9]+\\)" rows "${content}")

@@ -31,7 +31,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-test-run)
 # The tests of each tree are named after its machine (x86.tool_sort,
 # x64.tool_sort), so that one ctest run over both trees and the native one
 # (scripts/run-tests.sh) holds no name twice.
-# The export definition is made from the list of exports in langfunc.h.
+# The export definition is made from the list of exports, tervik_exports.h.
 include(${PROJECT_SOURCE_DIR}/cmake/export-definition.cmake)
 set(TERVIK_DEF ${CMAKE_BINARY_DIR}/lib/tervik.def)
 tervik_export_definition(${TERVIK_DEF})

@@ -18,7 +18,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
 name=tervik-$version-windows
 
 files=(
-    src/include/langfunc.h src/include/types.h lib/include/tervik_identity.h "$win/lib/tervik.def"
+    src/include/langfunc.h src/include/types.h src/include/tervik_exports.h lib/include/tervik_identity.h
+    "$win/lib/tervik.def"
     examples/host.c README.md LICENSE
 )
 machine_files=(bin/tervik.dll bin/tervik.exe lib/libtervik.dll.a lib/tervik.lib)  # in each build tree

@@ -11,7 +11,7 @@
  * prototypes over portable types and never include the platform headers, so
  * the definitions stay apart from the system's declarations of these names.
  * Both see types.h's constants and the identity's (tervik_identity.h),
- * TERVIK_LANGID among them.
+ * TERVIK_LANGID among them, and the list of the exports (tervik_exports.h).
  */
 #ifndef LANGFUNC_H
 #define LANGFUNC_H
@@ -25,35 +25,8 @@
 #define LANGFUNC_API __declspec(dllimport) WINAPI
 #endif
 
-/*
- * The eighteen exports, one row each: X(name, ordinal, parameters), in the
- * order of the export table, whose ordinals are fixed, base 1.  Every
- * parameter is one 32-bit stack slot on x86 (a stdcall name is decorated
- * name@4*parameters).  The export definition (tervik.def), the ordinals
- * below and the tables of the host tool, the benchmark and the tests are
- * made from these rows.
- */
-/* clang-format off */
-#define TERVIK_EXPORTS(X) \
-    X(MultiByteToWideChar,     1, 6) \
-    X(WideCharToMultiByte,     2, 8) \
-    X(GetANSICharset,          3, 0) \
-    X(OemToCharBuffA,          4, 3) \
-    X(OemToCharA,              5, 2) \
-    X(IsCharUpperA,            6, 1) \
-    X(IsCharLowerA,            7, 1) \
-    X(IsCharAlphaA,            8, 1) \
-    X(GetUserDefaultLangID,    9, 0) \
-    X(GetSystemDefaultLangID, 10, 0) \
-    X(GetLocaleInfoA,         11, 4) \
-    X(CompareStringA,         12, 6) \
-    X(CharUpperBuffA,         13, 2) \
-    X(CharUpperA,             14, 1) \
-    X(CharToOemBuffA,         15, 3) \
-    X(CharToOemA,             16, 2) \
-    X(CharLowerBuffA,         17, 2) \
-    X(CharLowerA,             18, 1)
-/* clang-format on */
+/* The list of the exports, TERVIK_EXPORTS: X(name, ordinal, parameters). */
+#include "tervik_exports.h"
 
 /* Ordinals of the export table, TERVIK_ORD_ and the export's name. */
 enum TervikOrdinal {

@@ -5,7 +5,7 @@
 // by clang and lld against libtervik.dll.a (-ltervik), and by lld-link
 // /machine:arm64 against tervik.lib.
 //   import_host.exe (the argument is not used)
-#include "../../src/include/langfunc.h"
+#include "langfunc.h"
 #include "runtime.h"
 
 int test_main(const char* unused)
