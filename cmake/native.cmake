@@ -8,7 +8,8 @@ endif()
 
 add_library(langfunc STATIC ${LANGFUNC_CORE_SOURCES} ${LANGFUNC_NATIVE_SOURCES}
   ${PROJECT_SOURCE_DIR}/tests/support/platform_stand_ins.cpp
-  ${PROJECT_SOURCE_DIR}/tests/support/instruction_set_testing.cpp)
+  ${PROJECT_SOURCE_DIR}/tests/support/instruction_set_testing.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/utf8_blocks_testing.cpp)
 target_include_directories(langfunc PUBLIC ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/lib/include ${PROJECT_SOURCE_DIR}/src/base ${PROJECT_SOURCE_DIR}/src
   ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(langfunc PUBLIC LANGFUNC_BUILD)

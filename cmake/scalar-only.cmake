@@ -1,10 +1,13 @@
-# The scalar path alone, built for a processor without the x86 sets: every
-# source of the DLL and of the native library's core but the files of the
-# other sets, compiled by clang for ARM64 Windows (freestanding, over the
-# mingw-w64 headers), where an x86 intrinsic, an x86 header or CPUID is an
-# error.  It proves that a set's code lives only in the files named by it,
-# so that a new processor's build starts from the scalar path.  Each file
-# is compiled again only when it or a header it includes changes.
+# The scalar path alone, built for a processor without the x86 sets, two
+# ways.  First every source of the DLL and of the native library's core but
+# the files of the other sets, compiled by clang for ARM64 Windows
+# (freestanding, over the mingw-w64 headers), where an x86 intrinsic, an x86
+# header or CPUID is an error.  Then libtervik as a whole, the C++ library
+# and the crossing among it, of the same kind of file list, linked (below).
+# It proves that a set's code lives only in the files named by it, and that
+# nothing outside them calls into them, so that a new processor's build
+# starts from the scalar path.  Each file is compiled again only when it or
+# a header it includes changes.
 find_program(TERVIK_SCALAR_CLANG NAMES clang++ clang++-14)
 set(TERVIK_MINGW_HEADERS /usr/share/mingw-w64/include)
 if(NOT TERVIK_SCALAR_CLANG OR NOT EXISTS ${TERVIK_MINGW_HEADERS})
@@ -33,3 +36,18 @@ foreach(source IN LISTS scalar_sources)
   list(APPEND scalar_objects ${object})
 endforeach()
 add_custom_target(scalar_only_build ALL DEPENDS ${scalar_objects})
+
+# libtervik of the scalar set alone, natively: shared, so that the link must
+# resolve every name, with no sanitizer and no vector register (an intrinsic
+# outside a set's files fails to compile).  No compiler for another
+# processor's Linux is at hand, whose C++ library the sources need.
+tervik_scalar_sources(library_scalar_sources ${TERVIK_LIBRARY_SOURCES})
+add_library(tervik_scalar_only SHARED ${library_scalar_sources})
+set_target_properties(tervik_scalar_only PROPERTIES OUTPUT_NAME tervik-scalar-only
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/scalar-only CXX_VISIBILITY_PRESET hidden
+  COMPILE_OPTIONS "${TERVIK_WARNINGS};-fno-exceptions;-fno-rtti;-mgeneral-regs-only" LINK_OPTIONS "")
+target_include_directories(tervik_scalar_only PRIVATE ${PROJECT_SOURCE_DIR}/lib/include
+  ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(tervik_scalar_only PRIVATE LANGFUNC_BUILD TERVIK_BUILD LANGFUNC_SCALAR_ONLY)
+target_link_options(tervik_scalar_only PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/lib/tervik.map -Wl,-z,defs)
+add_dependencies(scalar_only_build tervik_scalar_only)

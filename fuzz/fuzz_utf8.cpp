@@ -14,6 +14,7 @@
 #include "../src/codepage/utf8_host.h"
 #include "../src/charset/case_tables.h"
 #include "fuzz_input.h"
+#include "instruction_set_testing.h"
 
 using namespace tervik_fuzz;
 using langfunc::Crossed;
@@ -21,7 +22,8 @@ using langfunc::Utf8Offender;
 
 namespace {
 
-const bool kCpuHasBlocks = langfunc::utf8_blocks_supported();
+const langfunc::Utf8BlockKernels kCpuBlocks = langfunc::utf8_blocks();
+const bool kCpuHasBlocks = kCpuBlocks.to_host != nullptr;
 
 using Bytes = std::basic_string<uint8_t>;
 
@@ -59,8 +61,8 @@ void check_blocks(const uint8_t* text, size_t length, size_t room)
     FUZZ_CHECK(c.size == d.size && with == without && at_a.offset == at_b.offset && at_a.length == at_b.length);
     uint8_t whole[520];
     if (length + 64 > sizeof whole) return;
-    const size_t size = langfunc::avx512::utf8_to_host_whole(text, length, whole);
-    if (size == langfunc::avx512::kRefused) return;
+    const size_t size = kCpuBlocks.to_host_whole(text, length, whole);
+    if (size == langfunc::kBlocksRefused) return;
     FUZZ_CHECK(size == b.size && std::memcmp(whole, without.data(), size) == 0 && whole[size] == 0);
 }
 

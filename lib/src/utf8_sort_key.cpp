@@ -76,10 +76,10 @@ constexpr size_t kShortText = 512;
 size_t converted_key(DWORD flags, const Byte* text, size_t n, Byte* key, size_t capacity)
 {
     uint8_t host[kShortText];
-    size_t size = langfunc::avx512::kRefused;
-    if (n + 64 <= sizeof host && langfunc::utf8_blocks_supported())
-        size = langfunc::avx512::utf8_to_host_whole(text, n, host);
-    if (size == langfunc::avx512::kRefused) size = langfunc::utf8_to_host(text, n, host, n).size;
+    size_t size = langfunc::kBlocksRefused;
+    const auto whole = langfunc::utf8_blocks().to_host_whole;
+    if (n + 64 <= sizeof host && whole != nullptr) size = whole(text, n, host);
+    if (size == langfunc::kBlocksRefused) size = langfunc::utf8_to_host(text, n, host, n).size;
     return langfunc::sort_key(flags, host, size, key, capacity);
 }
 

@@ -23,8 +23,6 @@
 
 #include <array>
 
-#include "../base/instruction_set.h"
-
 #define LANGFUNC_UTF8_BLOCKS __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi2,popcnt")))
 
 namespace langfunc {
@@ -175,13 +173,13 @@ LANGFUNC_UTF8_BLOCKS size_t utf8_to_host_whole(const uint8_t* text, size_t lengt
     HostBlock block;
     size_t read = 0, stored = 0, last = 0;
     if (length <= 64) {  // most words: one block, read back at once
-        if (!host_block(text, length, false, block)) return kRefused;
+        if (!host_block(text, length, false, block)) return kBlocksRefused;
         read = length;
         stored = last = store_whole(block, target);
     }
     while (read < length) {
         const size_t n = length - read < 64 ? length - read : 64;
-        if (!host_block(text + read, n, read + n < length, block)) return kRefused;
+        if (!host_block(text + read, n, read + n < length, block)) return kBlocksRefused;
         read += block.read;
         last = store_whole(block, target + stored);
         stored += last;
@@ -222,45 +220,25 @@ LANGFUNC_UTF8_BLOCKS Blocks host_to_utf8_blocks(const uint8_t* text, size_t leng
     return done;
 }
 
-}  // namespace avx512
-
-namespace {
-
-bool ask_cpu()
+// Beyond the AVX-512 set: VBMI2's byte compression and BMI2's bit deposits.
+bool runs_blocks()
 {
     unsigned a, b, c, d;
-    if (supported_instruction_set() != InstructionSet::Avx512 || !__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
     return (c & bit_AVX512VBMI2) != 0 && (b & bit_BMI2) != 0;
 }
 
-}  // namespace
+constinit const Utf8BlockKernels kUtf8Blocks = {runs_blocks, utf8_to_host_blocks, utf8_to_host_whole,
+                                                host_to_utf8_blocks};
 
-constinit int utf8_blocks_state = 0;
-
-bool ask_for_utf8_blocks()
-{
-    const bool supported = ask_cpu();
-    __atomic_store_n(&utf8_blocks_state, supported ? 2 : 1, __ATOMIC_RELAXED);
-    return supported;
-}
-
-void testing::use_utf8_blocks(bool use)
-{
-    __atomic_store_n(&utf8_blocks_state, use ? 2 : 1, __ATOMIC_RELAXED);
-}
-
+}  // namespace avx512
 }  // namespace langfunc
 
-#else  // no blocks on other machines (the 32-bit tool's among them)
+#else  // no blocks in 32-bit code (the 32-bit tool's)
 
 namespace langfunc {
 
-constinit int utf8_blocks_state = 1;
-bool ask_for_utf8_blocks() { return false; }
-Blocks avx512::utf8_to_host_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
-size_t avx512::utf8_to_host_whole(const uint8_t*, size_t, uint8_t*) { return kRefused; }
-Blocks avx512::host_to_utf8_blocks(const uint8_t*, size_t, uint8_t*, size_t) { return {0, 0}; }
-void testing::use_utf8_blocks(bool) {}
+constinit const Utf8BlockKernels avx512::kUtf8Blocks = {};
 
 }  // namespace langfunc
 

@@ -123,13 +123,12 @@ bool characters_to_host(const uint8_t* text, size_t& i, size_t end, size_t lengt
 
 using BlockKernel = Blocks (*)(const uint8_t* text, size_t length, uint8_t* target, size_t room);
 
-// Blocks and stretches of characters by turns, over the whole text or until
-// a stretch returns false: stretch(i, end) takes the characters from i to
-// about `end`.
+// Blocks (none where `blocks` is null) and stretches of characters by turns,
+// over the whole text or until a stretch returns false: stretch(i, end)
+// takes the characters from i to about `end`.
 template <typename Stretch>
 Crossed by_turns(BlockKernel blocks, const uint8_t* text, size_t length, Output& out, Stretch stretch)
 {
-    if (!utf8_blocks_supported()) blocks = nullptr;
     size_t i = 0;
     while (i < length) {
         if (blocks) {
@@ -147,7 +146,7 @@ template <bool kStrict>
 Crossed to_host(const uint8_t* text, size_t length, uint8_t* target, size_t room, Utf8Offender& offender)
 {
     Output out(target, room);
-    return by_turns(avx512::utf8_to_host_blocks, text, length, out, [&](size_t& i, size_t end) {
+    return by_turns(utf8_blocks().to_host, text, length, out, [&](size_t& i, size_t end) {
         return characters_to_host<kStrict>(text, i, end, length, out, offender);
     });
 }
@@ -169,7 +168,7 @@ Crossed utf8_to_host_strict(const uint8_t* text, size_t length, uint8_t* target,
 Crossed host_to_utf8(const uint8_t* text, size_t length, uint8_t* target, size_t room)
 {
     Output out(target, room);
-    return by_turns(avx512::host_to_utf8_blocks, text, length, out, [&](size_t& i, size_t end) {
+    return by_turns(utf8_blocks().from_host, text, length, out, [&](size_t& i, size_t end) {
         while (i < end) {
             if (ascii_word_at(text, i, length)) {
                 out.put_bytes(text + i, kWord);

@@ -12,6 +12,7 @@
 
 #include "../../src/codepage/utf8_blocks.h"
 #include "../../src/codepage/utf8_crossing.h"
+#include "instruction_set_testing.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ void expect_same(Crossed (*convert)(const uint8_t*, size_t, uint8_t*, size_t), c
     ASSERT_EQ(with, without) << text.size() << " " << room;
 }
 
-const bool kCpuHasBlocks = langfunc::utf8_blocks_supported();  // before any test switches them
+// Before any test switches them.
+const langfunc::Utf8BlockKernels kCpuBlocks = langfunc::utf8_blocks();
+const bool kCpuHasBlocks = kCpuBlocks.to_host != nullptr;
 
 class Utf8Blocks : public ::testing::Test {
 protected:
@@ -80,6 +83,25 @@ protected:
     }
     void TearDown() override { langfunc::testing::use_utf8_blocks(kCpuHasBlocks); }
 };
+
+// The choice, against the compiler's own reading of the CPU: the blocks
+// where it runs AVX-512 (the registry's set: F, BW, VL, VBMI) with VBMI2 and
+// BMI2 in 64-bit code, none elsewhere.  Else the tests below would skip on
+// a CPU that has the blocks.
+TEST(Utf8BlocksChoice, TheBlocksAreTakenExactlyWhereTheCpuRunsThem)
+{
+#if defined(__x86_64__) && !defined(LANGFUNC_SCALAR_ONLY)
+    const bool runs = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                      __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                      __builtin_cpu_supports("bmi2");
+#else
+    const bool runs = false;
+#endif
+    EXPECT_EQ(kCpuHasBlocks, runs);
+    EXPECT_EQ(kCpuBlocks.to_host_whole != nullptr, runs);
+    EXPECT_EQ(kCpuBlocks.from_host != nullptr, runs);
+}
 
 TEST_F(Utf8Blocks, Utf8ToHostAgreesWithTheCharacterLoops)
 {
@@ -118,9 +140,8 @@ TEST_F(Utf8Blocks, AWholeTextByBlocksIsTheCharacterLoopsResult)
                                             : random_text(random, random() % 100, 2).substr(0, 200);
         uint8_t blocks[264];
         std::fill(blocks, blocks + sizeof blocks, 0xEE);
-        const size_t size = langfunc::avx512::utf8_to_host_whole(reinterpret_cast<const uint8_t*>(text.data()),
-                                                                 text.size(), blocks);
-        if (size == langfunc::avx512::kRefused) continue;
+        const size_t size = kCpuBlocks.to_host_whole(reinterpret_cast<const uint8_t*>(text.data()), text.size(), blocks);
+        if (size == langfunc::kBlocksRefused) continue;
         ++taken;
         std::string loops;
         const Crossed c = cross(false, langfunc::utf8_to_host, text, text.size(), loops);
