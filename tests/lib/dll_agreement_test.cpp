@@ -14,6 +14,7 @@
 
 #include "call_transcript.h"
 #include "instruction_set_testing.h"
+#include "tervik_exports.h"
 #include "win32_over_tervik.h"
 
 namespace {
@@ -24,45 +25,18 @@ using langfunc::InstructionSet;
 constexpr std::uint64_t kSeed = 22;
 constexpr long kRounds = 50000;
 
-// The library over the transcript's types, through the exports' conventions.
+// The library over the transcript's types, through the exports'
+// conventions: each row of the list of exports calls win32_over_tervik.h's
+// function of its name.
 struct Library {
-    char* CharUpperA(char* s) { return win32_over_tervik::CharUpperA(s); }
-    char* CharLowerA(char* s) { return win32_over_tervik::CharLowerA(s); }
-    std::uint32_t CharUpperBuffA(char* s, std::uint32_t n) { return win32_over_tervik::CharUpperBuffA(s, n); }
-    std::uint32_t CharLowerBuffA(char* s, std::uint32_t n) { return win32_over_tervik::CharLowerBuffA(s, n); }
-    std::int32_t IsCharAlphaA(char c) { return win32_over_tervik::IsCharAlphaA(c); }
-    std::int32_t IsCharUpperA(char c) { return win32_over_tervik::IsCharUpperA(c); }
-    std::int32_t IsCharLowerA(char c) { return win32_over_tervik::IsCharLowerA(c); }
-    std::int32_t CharToOemA(const char* s, char* d) { return win32_over_tervik::CharToOemA(s, d); }
-    std::int32_t OemToCharA(const char* s, char* d) { return win32_over_tervik::OemToCharA(s, d); }
-    std::int32_t CharToOemBuffA(const char* s, char* d, std::uint32_t n)
-    {
-        return win32_over_tervik::CharToOemBuffA(s, d, n);
+#define LIBRARY_EXPORT(name, ordinal, parameters) \
+    template <typename... Args>                   \
+    auto name(Args... args)                       \
+    {                                             \
+        return win32_over_tervik::name(args...);  \
     }
-    std::int32_t OemToCharBuffA(const char* s, char* d, std::uint32_t n)
-    {
-        return win32_over_tervik::OemToCharBuffA(s, d, n);
-    }
-    int CompareStringA(std::uint32_t locale, std::uint32_t flags, const char* a, int na, const char* b, int nb)
-    {
-        return win32_over_tervik::CompareStringA(locale, flags, a, na, b, nb);
-    }
-    int GetLocaleInfoA(std::uint32_t locale, std::uint32_t type, char* data, int n)
-    {
-        return win32_over_tervik::GetLocaleInfoA(locale, type, data, n);
-    }
-    std::uint32_t GetUserDefaultLangID() { return win32_over_tervik::GetUserDefaultLangID(); }
-    std::uint32_t GetSystemDefaultLangID() { return win32_over_tervik::GetSystemDefaultLangID(); }
-    std::uint32_t GetANSICharset() { return win32_over_tervik::GetANSICharset(); }
-    int MultiByteToWideChar(std::uint32_t page, std::uint32_t flags, const char* s, int n, Unit* d, int m)
-    {
-        return win32_over_tervik::MultiByteToWideChar(page, flags, s, n, d, m);
-    }
-    int WideCharToMultiByte(std::uint32_t page, std::uint32_t flags, const Unit* s, int n, char* d, int m,
-                            const char* default_char, std::int32_t* used)
-    {
-        return win32_over_tervik::WideCharToMultiByte(page, flags, s, n, d, m, default_char, used);
-    }
+    TERVIK_EXPORTS(LIBRARY_EXPORT)
+#undef LIBRARY_EXPORT
 };
 
 // The pieces of a transcript: call lines, and areas ("N:" and N bytes).

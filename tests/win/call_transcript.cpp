@@ -25,80 +25,35 @@ Function resolve(HMODULE dll, const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
 }
 
-// The exports of the DLL over the transcript's portable types.
+// An argument of the transcript's portable types as the export takes it:
+// its units are WCHAR, the same 16 bits; every other converts as it is.
+inline LPWSTR as_export(Unit* units) { return reinterpret_cast<LPWSTR>(units); }
+inline LPCWSTR as_export(const Unit* units) { return reinterpret_cast<LPCWSTR>(units); }
+template <typename T>
+T as_export(T value)
+{
+    return value;
+}
+
+// The exports of the DLL, one for each row of the list of exports, over the
+// transcript's portable types.
 struct Dll {
     explicit Dll(HMODULE dll)
-        : upper(resolve<decltype(&::CharUpperA)>(dll, "CharUpperA")),
-          lower(resolve<decltype(&::CharLowerA)>(dll, "CharLowerA")),
-          upper_buff(resolve<decltype(&::CharUpperBuffA)>(dll, "CharUpperBuffA")),
-          lower_buff(resolve<decltype(&::CharLowerBuffA)>(dll, "CharLowerBuffA")),
-          alpha(resolve<decltype(&::IsCharAlphaA)>(dll, "IsCharAlphaA")),
-          is_upper(resolve<decltype(&::IsCharUpperA)>(dll, "IsCharUpperA")),
-          is_lower(resolve<decltype(&::IsCharLowerA)>(dll, "IsCharLowerA")),
-          to_oem(resolve<decltype(&::CharToOemA)>(dll, "CharToOemA")),
-          from_oem(resolve<decltype(&::OemToCharA)>(dll, "OemToCharA")),
-          to_oem_buff(resolve<decltype(&::CharToOemBuffA)>(dll, "CharToOemBuffA")),
-          from_oem_buff(resolve<decltype(&::OemToCharBuffA)>(dll, "OemToCharBuffA")),
-          compare(resolve<decltype(&::CompareStringA)>(dll, "CompareStringA")),
-          locale_info(resolve<decltype(&::GetLocaleInfoA)>(dll, "GetLocaleInfoA")),
-          user_lang(resolve<decltype(&::GetUserDefaultLangID)>(dll, "GetUserDefaultLangID")),
-          system_lang(resolve<decltype(&::GetSystemDefaultLangID)>(dll, "GetSystemDefaultLangID")),
-          charset(resolve<decltype(&::GetANSICharset)>(dll, "GetANSICharset")),
-          widen(resolve<decltype(&::MultiByteToWideChar)>(dll, "MultiByteToWideChar")),
-          narrow(resolve<decltype(&::WideCharToMultiByte)>(dll, "WideCharToMultiByte"))
     {
+#define TRANSCRIPT_RESOLVE(name, ordinal, parameters) name##_ = resolve<decltype(&::name)>(dll, #name);
+        TERVIK_EXPORTS(TRANSCRIPT_RESOLVE)
+#undef TRANSCRIPT_RESOLVE
     }
 
-    char* CharUpperA(char* s) { return upper(s); }
-    char* CharLowerA(char* s) { return lower(s); }
-    std::uint32_t CharUpperBuffA(char* s, std::uint32_t n) { return upper_buff(s, n); }
-    std::uint32_t CharLowerBuffA(char* s, std::uint32_t n) { return lower_buff(s, n); }
-    std::int32_t IsCharAlphaA(char c) { return alpha(c); }
-    std::int32_t IsCharUpperA(char c) { return is_upper(c); }
-    std::int32_t IsCharLowerA(char c) { return is_lower(c); }
-    std::int32_t CharToOemA(const char* s, char* d) { return to_oem(s, d); }
-    std::int32_t OemToCharA(const char* s, char* d) { return from_oem(s, d); }
-    std::int32_t CharToOemBuffA(const char* s, char* d, std::uint32_t n) { return to_oem_buff(s, d, n); }
-    std::int32_t OemToCharBuffA(const char* s, char* d, std::uint32_t n) { return from_oem_buff(s, d, n); }
-    int CompareStringA(std::uint32_t locale, std::uint32_t flags, const char* a, int na, const char* b, int nb)
-    {
-        return compare(locale, flags, a, na, b, nb);
-    }
-    int GetLocaleInfoA(std::uint32_t locale, std::uint32_t type, char* data, int n)
-    {
-        return locale_info(locale, type, data, n);
-    }
-    std::uint32_t GetUserDefaultLangID() { return user_lang(); }
-    std::uint32_t GetSystemDefaultLangID() { return system_lang(); }
-    std::uint32_t GetANSICharset() { return charset(); }
-    int MultiByteToWideChar(std::uint32_t page, std::uint32_t flags, const char* s, int n, Unit* d, int m)
-    {
-        return widen(page, flags, s, n, reinterpret_cast<LPWSTR>(d), m);
-    }
-    int WideCharToMultiByte(std::uint32_t page, std::uint32_t flags, const Unit* s, int n, char* d, int m,
-                            const char* default_char, std::int32_t* used)
-    {
-        return narrow(page, flags, reinterpret_cast<LPCWSTR>(s), n, d, m, default_char, reinterpret_cast<LPBOOL>(used));
-    }
-
-    decltype(&::CharUpperA) upper;
-    decltype(&::CharLowerA) lower;
-    decltype(&::CharUpperBuffA) upper_buff;
-    decltype(&::CharLowerBuffA) lower_buff;
-    decltype(&::IsCharAlphaA) alpha;
-    decltype(&::IsCharUpperA) is_upper;
-    decltype(&::IsCharLowerA) is_lower;
-    decltype(&::CharToOemA) to_oem;
-    decltype(&::OemToCharA) from_oem;
-    decltype(&::CharToOemBuffA) to_oem_buff;
-    decltype(&::OemToCharBuffA) from_oem_buff;
-    decltype(&::CompareStringA) compare;
-    decltype(&::GetLocaleInfoA) locale_info;
-    decltype(&::GetUserDefaultLangID) user_lang;
-    decltype(&::GetSystemDefaultLangID) system_lang;
-    decltype(&::GetANSICharset) charset;
-    decltype(&::MultiByteToWideChar) widen;
-    decltype(&::WideCharToMultiByte) narrow;
+#define TRANSCRIPT_EXPORT(name, ordinal, parameters) \
+    template <typename... Args>                      \
+    auto name(Args... args)                          \
+    {                                                \
+        return name##_(as_export(args)...);          \
+    }                                                \
+    decltype(&::name) name##_ = nullptr;
+    TERVIK_EXPORTS(TRANSCRIPT_EXPORT)
+#undef TRANSCRIPT_EXPORT
 };
 
 }  // namespace
