@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "collate_cases.h"
 #include "expected_locale.h"
 #include "guarded_buffer.h"
 #include "langfunc.h"
@@ -308,29 +309,21 @@ void add_compare(std::vector<Case>& cases)
         }
     }
     // A few answers of the collation itself under the same hostile counts.
-    struct Row {
-        const char* a;
-        int na;
-        const char* b;
-        int nb;
-        DWORD flags;
-        int result;
-    };
     // clang-format off
-    static constexpr Row kRows[] = {
+    static constexpr tervik_test::CollateCase kRows[] = {
         {"a", INT_MAX, "A", INT_MAX, 0, 1},      {"a", INT_MIN, "A", -2, 0x1, 2},
         {"abc", INT_MAX, "abcd", -1, 0, 1},      {"abcd", 3, "abc", INT_MAX, 0, 2},
         {"co-op", 5, "coo", 3, 0, 1},            {"co-op", INT_MAX, "coo", INT_MAX, 0, 3},
         {"-", INT_MIN, "", INT_MAX, 0, 3},       {"a-c", -2, "ab", INT_MAX, 0x1000, 1},
     };
     // clang-format on
-    for (const Row& r : kRows) {
-        const std::string name = "CompareStringA_row_" + text_name(r.a) + "_" + count_name(r.na) + "_" +
-                                 text_name(r.b) + "_" + count_name(r.nb);
+    for (const tervik_test::CollateCase& r : kRows) {
+        const std::string name = "CompareStringA_row_" + text_name(r.first) + "_" + count_name(r.first_count) + "_" +
+                                 text_name(r.second) + "_" + count_name(r.second_count);
         cases.emplace_back(name, [r] {
-            GuardedText sa(r.a), sb(r.b);
-            EXPECT_EQ(compare(r.flags, sa.data(), r.na, sb.data(), r.nb), r.result);
-            EXPECT_EQ(compare(r.flags, sb.data(), r.nb, sa.data(), r.na), 4 - r.result);
+            GuardedText sa(r.first), sb(r.second);
+            EXPECT_EQ(compare(r.flags, sa.data(), r.first_count, sb.data(), r.second_count), r.result);
+            EXPECT_EQ(compare(r.flags, sb.data(), r.second_count, sa.data(), r.first_count), 4 - r.result);
         });
     }
     // A count of 0 reads nothing: a null or no-access address is an empty string.
