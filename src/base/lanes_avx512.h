@@ -38,23 +38,40 @@ LANGFUNC_AVX512_INLINE __mmask32 word_lanes_below(unsigned n)
     return _mm512_cmplt_epu16_mask(numbers, _mm512_set1_epi16(static_cast<short>(n)));
 }
 
+#if !defined(__x86_64__)
+// The two halves of a mask in general registers, for the 32-bit build,
+// which has none of 64 bits: KMOVD each (GCC moves a 64-bit mask there
+// through memory).
+struct MaskHalves {
+    uint32_t low, high;
+};
+
+LANGFUNC_AVX512_INLINE MaskHalves halves_of(__mmask64 lanes)
+{
+    MaskHalves halves;
+    __asm__("kmovd %1, %0"
+            : "=r"(halves.low)
+            : "k"(lanes));
+    __asm__("kmovd %1, %0"
+            : "=r"(halves.high)
+            : "k"(_kshiftri_mask64(lanes, 32)));
+    return halves;
+}
+#endif
+
 // The place of the first lane of a mask that is not empty.  The 32-bit
-// build moves each half to a general register with KMOVD: GCC moves a
-// 64-bit mask there through memory, and counts its zeros in a library call.
+// build counts in the half that holds it (GCC would count a 64-bit mask's
+// zeros in a library call), picked by a mask, not by a branch: whether a
+// short string ends in the first 32 lanes or the last is as likely either
+// way, and a branch on it is mispredicted on every other call.
 LANGFUNC_AVX512_INLINE unsigned first_lane(__mmask64 lanes)
 {
 #if defined(__x86_64__)
     return static_cast<unsigned>(__builtin_ctzll(_cvtmask64_u64(lanes)));
 #else
-    uint32_t half;
-    __asm__("kmovd %1, %0"
-            : "=r"(half)
-            : "k"(lanes));
-    if (half != 0) return static_cast<unsigned>(__builtin_ctz(half));
-    __asm__("kmovd %1, %0"
-            : "=r"(half)
-            : "k"(_kshiftri_mask64(lanes, 32)));
-    return 32 + static_cast<unsigned>(__builtin_ctz(half));
+    const MaskHalves halves = halves_of(lanes);
+    const uint32_t in_high = 0u - static_cast<uint32_t>(halves.low == 0);  // all ones when the lane is in the high half
+    return (in_high & 32u) + static_cast<unsigned>(__builtin_ctz(halves.low | (halves.high & in_high)));
 #endif
 }
 
