@@ -75,6 +75,46 @@ LANGFUNC_AVX512_INLINE unsigned first_lane(__mmask64 lanes)
 #endif
 }
 
+// The lanes of `valid` (the first lanes of a step, at least one) up to and
+// including the first of `stops`, or all of them when none of `stops` lies
+// among them: the last lane of `valid` is one more stop, and x ^ (x - 1)
+// keeps the lanes up to the first of x.  Made in the mask registers, so that
+// the stores of a step wait for no count in a general register.
+LANGFUNC_AVX512_INLINE __mmask64 lanes_through_first(__mmask64 stops, __mmask64 valid)
+{
+    const __mmask64 last = _kxor_mask64(valid, _kshiftri_mask64(valid, 1));
+    const __mmask64 ends = _kor_mask64(stops, last);
+    return _kxor_mask64(ends, _kadd_mask64(ends, _kxnor_mask64(ends, ends)));
+}
+
+// The lanes of a mask of 64 counted.
+LANGFUNC_AVX512_INLINE unsigned lane_count(__mmask64 lanes)
+{
+#if defined(__x86_64__)
+    return static_cast<unsigned>(__builtin_popcountll(_cvtmask64_u64(lanes)));
+#else
+    const MaskHalves halves = halves_of(lanes);
+    return static_cast<unsigned>(__builtin_popcount(halves.low) + __builtin_popcount(halves.high));
+#endif
+}
+
+// The first and the last 32 lanes of a mask of 64, as masks of 32 word
+// lanes: KMOVD from one mask register to another, where GCC would take the
+// mask through memory.
+LANGFUNC_AVX512_INLINE __mmask32 low_word_lanes(__mmask64 lanes)
+{
+    __mmask32 low;
+    __asm__("kmovd %1, %0"
+            : "=k"(low)
+            : "k"(lanes));
+    return low;
+}
+
+LANGFUNC_AVX512_INLINE __mmask32 high_word_lanes(__mmask64 lanes)
+{
+    return low_word_lanes(_kshiftri_mask64(lanes, 32));
+}
+
 }  // namespace langfunc::avx512
 
 #endif

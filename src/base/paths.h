@@ -31,14 +31,14 @@ struct Paths {
     // charset/: case mapping and OEM translation.
     ByteMapKernels to_upper, to_lower, to_oem, from_oem;
 
-    // The elements up to and including the first zero, no more than `limit`.
-    int (*byte_string_length)(const uint8_t* src, int limit);
+    // The units up to and including the first zero, no more than `limit`.
     int (*unit_string_length)(const uint16_t* src, int limit);
 
-    // codepage/: MultiByteToWideChar, `n` bytes, or up to and including the
-    // zero and no more than `capacity` (> 0), returning the units stored.
-    void (*widen_counted)(const uint8_t* src, WCHAR* dst, int n);
-    int (*widen_terminated)(const uint8_t* src, WCHAR* dst, int capacity);
+    // codepage/: MultiByteToWideChar whole, its arguments checked and the
+    // set's kernels inlined (codepage/widen_call.h), so that the export
+    // hands the call on with its arguments where they lie.
+    int(LANGFUNC_STDCALL* multi_byte_to_wide_char)(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
+                                                   int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
 
     // codepage/: WideCharToMultiByte through the reverse index, `n` units
     // (fewer than kFewUnits of tuning.h, or at least as many), or up to and including

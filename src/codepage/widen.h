@@ -31,34 +31,36 @@ inline void widen_by_table(const uint8_t* src, WCHAR* dst, int n)
     for (int i = 0; i < n; ++i) __builtin_memcpy(dst + i, &CodePageTable[src[i]], sizeof(WCHAR));
 }
 
-// The two kernels that each path's file defines in the path's namespace.
-#define LANGFUNC_WIDEN_KERNELS                                 \
-    void widen_counted(const uint8_t* src, WCHAR* dst, int n); \
-    int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity);
+// Each path's file defines its set's whole export (widen_call.h) over its
+// own two kernels, `n` bytes converted, and a zero-terminated source
+// converted into a target of `capacity` (> 0) units.
+#define LANGFUNC_WIDEN_EXPORT                                                                         \
+    int LANGFUNC_STDCALL multi_byte_to_wide_char(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, \
+                                                 int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
 
 namespace scalar {
-LANGFUNC_WIDEN_KERNELS
+LANGFUNC_WIDEN_EXPORT
 }  // namespace scalar
 
 namespace sse2 {
-LANGFUNC_WIDEN_KERNELS
+LANGFUNC_WIDEN_EXPORT
 // `n` units stored in the ordinary way, for the AVX2 path's short conversions too.
 LANGFUNC_SSE2 void widen_ordinary(const uint8_t* src, WCHAR* dst, int n);
 }  // namespace sse2
 
 namespace avx2 {
-LANGFUNC_WIDEN_KERNELS
+LANGFUNC_WIDEN_EXPORT
 }  // namespace avx2
 
 namespace avx512 {
-LANGFUNC_WIDEN_KERNELS
+LANGFUNC_WIDEN_EXPORT
 }  // namespace avx512
 
 namespace neon {
-LANGFUNC_WIDEN_KERNELS
+LANGFUNC_WIDEN_EXPORT
 }  // namespace neon
 
-#undef LANGFUNC_WIDEN_KERNELS
+#undef LANGFUNC_WIDEN_EXPORT
 
 }  // namespace langfunc
 

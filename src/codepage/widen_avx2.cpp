@@ -6,6 +6,7 @@
 #include "../base/streaming_avx2.h"
 #include "../base/string_length_sse2.h"
 #include "widen_sse2.h"
+#include "widen_call.h"
 
 namespace langfunc::avx2 {
 namespace {
@@ -218,8 +219,6 @@ LANGFUNC_AVX2 int convert_step(const uint8_t* src, WCHAR* dst, int i, int limit)
     return n;
 }
 
-}  // namespace
-
 // A short source's zero is found at one look; a longer one is converted a
 // stretch at a time as above, each block, past one that holds the zero or
 // crosses a page, a careful step of 32.  Once the units converted pass the
@@ -264,6 +263,16 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int widen_terminated(const uint8_t* sr
 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     widen_counted_on<convert_ordinary, convert_streamed>(src, dst, n);
+}
+
+}  // namespace
+
+// The zero-terminated sources are measured the SSE2 way.
+LANGFUNC_AVX2 int LANGFUNC_STDCALL multi_byte_to_wide_char(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lpMultiByteStr, int cbMultiByte,
+                                                           LPWSTR lpWideCharStr, int cchWideChar)
+{
+    return widen_call<sse2::terminated_length<uint8_t>, widen_counted, widen_terminated>(CodePage, lpMultiByteStr, cbMultiByte, lpWideCharStr,
+                                                                                         cchWideChar);
 }
 
 }  // namespace langfunc::avx2

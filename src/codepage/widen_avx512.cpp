@@ -10,7 +10,9 @@
 #include "../base/instruction_set.h"
 #include "../base/lanes_avx512.h"
 #include "../base/streaming_avx512.h"
+#include "../base/string_length_sse2.h"
 #include "code_page_table.h"
+#include "widen_call.h"
 
 namespace langfunc::avx512 {
 namespace {
@@ -70,14 +72,14 @@ LANGFUNC_AVX512_INLINE void widen_block(const Constants& k, __m512i v, WCHAR* ds
     store64<kStream>(dst + 32, second);
 }
 
-// The first `n` (at most 64) units of the bytes of `v`, stored through
-// masks: nothing past them is written.
-LANGFUNC_AVX512_INLINE void widen_part(const Constants& k, __m512i v, WCHAR* dst, unsigned n)
+// The units of the bytes of `v` in `lanes`, the first of the block, stored
+// through masks: nothing past them is written.
+LANGFUNC_AVX512_INLINE void widen_part(const Constants& k, __m512i v, WCHAR* dst, __mmask64 lanes)
 {
     __m512i first, second;
     units_of(k, v, first, second);
-    _mm512_mask_storeu_epi16(dst, word_lanes_below(n < 32 ? n : 32), first);
-    _mm512_mask_storeu_epi16(dst + 32, word_lanes_below(n < 32 ? 0 : n - 32), second);
+    _mm512_mask_storeu_epi16(dst, low_word_lanes(lanes), first);
+    _mm512_mask_storeu_epi16(dst + 32, high_word_lanes(lanes), second);
 }
 
 // The units before the first line of `dst`, or -1 when it never reaches
@@ -140,25 +142,18 @@ LANGFUNC_AVX512_INLINE bool widen_steps(const Constants& k, const uint8_t* src, 
 // or all of them.  Returns the units stored.
 LANGFUNC_AVX512_INLINE int widen_last(const Constants& k, __m512i v, __mmask64 zeros, WCHAR* dst, unsigned left)
 {
-    unsigned n = left;
-    if (!_kortestz_mask64_u8(zeros, zeros) && first_lane(zeros) < left) n = first_lane(zeros) + 1;
-    widen_part(k, v, dst, n);
-    return static_cast<int>(n);
+    const __mmask64 stored = lanes_through_first(zeros, byte_lanes_below(left));
+    widen_part(k, v, dst, stored);
+    return static_cast<int>(lane_count(stored));
 }
 
-}  // namespace
-
-// Up to 64 bytes take one block through masks.  Longer ones take a first
-// block, then whole blocks from the target's first line on (over units the
-// first stored with the same values), then the last 64 again.  A target
-// too long for the caches is streamed from that line on.
-LANGFUNC_AVX512 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
+// More than 64 bytes: a first block, then whole blocks from the target's
+// first line on (over units the first stored with the same values), then
+// the last 64 again.  A target too long for the caches is streamed from
+// that line on.  A function of its own, as widen_steps_on below.
+__attribute__((noinline)) LANGFUNC_AVX512 void widen_long(const uint8_t* src, WCHAR* dst, int n)
 {
     const Constants k = constants();
-    if (n <= 64) {
-        const unsigned lanes = static_cast<unsigned>(n);
-        return widen_part(k, _mm512_maskz_loadu_epi8(byte_lanes_below(lanes), src), dst, lanes);
-    }
     const int to_line = units_before_line(dst);
     const int head = to_line < 0 ? 0 : to_line;
     if (head != 0) widen_block<false>(k, _mm512_loadu_si512(src), dst);
@@ -172,23 +167,28 @@ LANGFUNC_AVX512 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
     if (i < n) widen_block<false>(k, _mm512_loadu_si512(src + n - 64), dst + n - 64);
 }
 
-// A short source is converted at one look at its first 64 bytes.  A longer
-// one goes on in steps of 64 bytes from the target's first line (over units
-// the first look stored with the same values), the zero sought in each as
-// it is converted, so that the source is read once.  The steps are
+// Up to 64 bytes take one block through masks.
+LANGFUNC_AVX512 inline void widen_counted(const uint8_t* src, WCHAR* dst, int n)
+{
+    if (n > 64) return widen_long(src, dst, n);
+    const __mmask64 lanes = byte_lanes_below(static_cast<unsigned>(n));
+    widen_part(constants(), _mm512_maskz_loadu_epi8(lanes, src), dst, lanes);
+}
+
+// The steps of a zero-terminated source after its first 64 bytes, which
+// the first look stored, from the target's first line on (over units it
+// stored with the same values); returns the units stored.  The steps are
 // streamed when a counted call of `capacity` bytes would be: a target that
 // large was most likely sized to the string, by a first call that counted
 // it, and a short string in it costs no more than a few lines written past
-// the caches.
-LANGFUNC_AVX512 int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+// the caches.  A function of its own, so that a short call does not set up
+// the stack and the registers of the long loops (the 32-bit build aligns
+// its stack to 64 bytes for them).
+__attribute__((noinline)) LANGFUNC_AVX512 int widen_steps_on(const uint8_t* src, WCHAR* dst, int capacity)
 {
     const Constants k = constants();
-    __m512i v = _mm512_setzero_si512();
-    const unsigned first = capacity < 64 ? static_cast<unsigned>(capacity) : 64;
-    __mmask64 zeros = load_step(src, first, v);
-    if (!_kortestz_mask64_u8(zeros, zeros) || static_cast<int>(first) == capacity)
-        return widen_last(k, v, zeros, dst, first);
-    widen_block<false>(k, v, dst);
+    __m512i v;
+    __mmask64 zeros;
     const int to_line = units_before_line(dst);
     int i = to_line > 0 ? to_line : 64;
     const int ordinary_end = to_line >= 0 && worth_streaming_units(capacity) ? i : capacity;
@@ -202,6 +202,32 @@ LANGFUNC_AVX512 int widen_terminated(const uint8_t* src, WCHAR* dst, int capacit
         zeros = load_step(src + i, static_cast<unsigned>(capacity - i), v);
     }
     return i + widen_last(k, v, zeros, dst + i, static_cast<unsigned>(capacity - i < 64 ? capacity - i : 64));
+}
+
+// A short source is converted at one look at its first 64 bytes.  A longer
+// one goes on in steps of 64 bytes, the zero sought in each as it is
+// converted, so that the source is read once.
+LANGFUNC_AVX512 inline int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+{
+    const Constants k = constants();
+    __m512i v = _mm512_setzero_si512();
+    const unsigned first = capacity < 64 ? static_cast<unsigned>(capacity) : 64;
+    const __mmask64 zeros = load_step(src, first, v);
+    if (!_kortestz_mask64_u8(zeros, zeros) || static_cast<int>(first) == capacity)
+        return widen_last(k, v, zeros, dst, first);
+    widen_block<false>(k, v, dst);
+    return widen_steps_on(src, dst, capacity);
+}
+
+}  // namespace
+
+// The kernels above, inlined: their short ways are a few dozen
+// instructions, and their long ways functions of their own.
+LANGFUNC_AVX512 int LANGFUNC_STDCALL multi_byte_to_wide_char(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lpMultiByteStr,
+                                                             int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar)
+{
+    return widen_call<sse2::terminated_length<uint8_t>, widen_counted, widen_terminated>(
+        CodePage, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar);
 }
 
 }  // namespace langfunc::avx512

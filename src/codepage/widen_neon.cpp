@@ -9,6 +9,7 @@
 #include "../base/string_length_neon.h"
 #include "../base/table_lookup_neon.h"
 #include "widen.h"
+#include "widen_call.h"
 
 namespace langfunc::neon {
 namespace {
@@ -35,8 +36,6 @@ void widen_blocks(const uint8_t* src, WCHAR* dst, int n)
     widen_by_table(src + i, dst + i, n - i);
 }
 
-}  // namespace
-
 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     if (n < 16) return widen_by_table(src, dst, n);
@@ -48,6 +47,15 @@ int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
     const int n = terminated_length(src, capacity);
     widen_counted(src, dst, n);
     return n;
+}
+
+}  // namespace
+
+int LANGFUNC_STDCALL multi_byte_to_wide_char(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lpMultiByteStr, int cbMultiByte,
+                                             LPWSTR lpWideCharStr, int cchWideChar)
+{
+    return widen_call<terminated_length<uint8_t>, widen_counted, widen_terminated>(CodePage, lpMultiByteStr, cbMultiByte, lpWideCharStr,
+                                                                                   cchWideChar);
 }
 
 }  // namespace langfunc::neon

@@ -4,6 +4,7 @@
 
 #include "../base/string_length_sse2.h"
 #include "widen_sse2.h"
+#include "widen_call.h"
 
 namespace langfunc::sse2 {
 namespace {
@@ -113,8 +114,6 @@ LANGFUNC_SSE2 void convert_streamed(const uint8_t* src, WCHAR* dst, int n, int h
     widen_ordinary(src + i, dst + i, n - i);
 }
 
-}  // namespace
-
 void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     widen_counted_on<widen_ordinary, convert_streamed>(src, dst, n);
@@ -134,6 +133,15 @@ int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
     });
     if (streamed) end_streaming();
     return stored;
+}
+
+}  // namespace
+
+LANGFUNC_SSE2 int LANGFUNC_STDCALL multi_byte_to_wide_char(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lpMultiByteStr, int cbMultiByte,
+                                                           LPWSTR lpWideCharStr, int cchWideChar)
+{
+    return widen_call<terminated_length<uint8_t>, widen_counted, widen_terminated>(CodePage, lpMultiByteStr, cbMultiByte, lpWideCharStr,
+                                                                                   cchWideChar);
 }
 
 }  // namespace langfunc::sse2
