@@ -58,10 +58,22 @@ def project_version(root):
     return match.group(1)
 
 
-# The files of the other processor's sets, named by the set or the processor,
-# which CMake's build leaves out as well (cmake/instruction-sets.cmake).
-OTHER_PROCESSOR = (r"_(sse2|avx2|avx512|x86)\.cpp$" if platform.machine().lower() in ("aarch64", "arm64")
-                   else r"_(neon|arm64)\.cpp$")
+# The processor of each name platform.machine() gives, as CMake names it.
+PROCESSORS = {"x86_64": "x86", "amd64": "x86", "i386": "x86", "i686": "x86", "x86": "x86",
+              "aarch64": "arm64", "arm64": "arm64"}
+
+
+def other_processors_files(root):
+    """A pattern of the files that CMake's build leaves out on this machine
+    (cmake/instruction-sets.cmake): those named by another processor or by
+    one of its sets, as the registry (src/base/instruction_sets.h) lists
+    them inside LANGFUNC_X86(...), LANGFUNC_ARM64(...)."""
+    with open(os.path.join(root, "src", "base", "instruction_sets.h"), encoding="utf-8") as f:
+        registry = re.sub(r"//[^\n]*", "", f.read())
+    this = PROCESSORS.get(platform.machine().lower())
+    rows = re.findall(r"LANGFUNC_([A-Z0-9]+)\(X\([A-Za-z0-9]+, ([a-z0-9]+),", registry)
+    names = {word for processor, name in rows if processor.lower() != this for word in (processor.lower(), name)}
+    return r"_({})\.cpp$".format("|".join(sorted(names)))
 
 
 def core_sources(root):
@@ -69,7 +81,8 @@ def core_sources(root):
     sources = [path for family in FAMILIES for path in sorted(glob(os.path.join(root, "src", family, "*.cpp")))
                if path not in excluded]
     sources += [path for name in SHARED for path in sorted(glob(os.path.join(root, "src", name)))]
-    sources = [path for path in sources if not re.search(OTHER_PROCESSOR, path)]
+    others = other_processors_files(root)
+    sources = [path for path in sources if not re.search(others, path)]
     sources += sorted(glob(os.path.join(root, "lib", "src", "*.cpp")))
     return [os.path.relpath(path, HERE) for path in sources]
 
