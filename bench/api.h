@@ -21,7 +21,7 @@ using LocaleInfoFn = int(WINAPI*)(LCID, LCTYPE, LPSTR, int);
 using ToWideFn = int(WINAPI*)(UINT, DWORD, LPCSTR, int, LPWSTR, int);
 using ToBytesFn = int(WINAPI*)(UINT, DWORD, LPCWSTR, int, LPSTR, int, LPCSTR, LPBOOL);
 
-// One set of the exports (TERVIK_EXPORTS of langfunc.h), tervik.dll's or the
+// One set of the exports (TERVIK_EXPORTS of tervik_exports.h), tervik.dll's or the
 // system's; the system has no GetANSICharset, whose slot stays null there.
 struct Functions {
 #define BENCH_EXPORT(name, ordinal, parameters) decltype(&::name) name;

@@ -79,7 +79,8 @@ bool get_locale_info(FARPROC p)
 
 }  // namespace
 
-// An export's ordinal and name, from the list of exports in langfunc.h.
+// An export's ordinal and name: the TERVIK_ORD_ constants that langfunc.h
+// makes from the list of exports in tervik_exports.h.
 #define TOOL_EXPORT(name) TERVIK_ORD_##name, #name
 
 const std::vector<ExportCheck>& export_checks()

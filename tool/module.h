@@ -10,7 +10,7 @@
 
 namespace tool {
 
-// The eighteen exports (TERVIK_EXPORTS of langfunc.h), resolved by name
+// The eighteen exports (TERVIK_EXPORTS of tervik_exports.h), resolved by name
 // from the loaded DLL.
 struct Exports {
 #define TOOL_EXPORT_MEMBER(name, ordinal, parameters) decltype(&::name) name;

@@ -41,7 +41,8 @@ struct Export {
 
 inline Word address(const void* p) { return reinterpret_cast<Word>(p); }
 
-// An export's name and ordinal, from the list of exports in langfunc.h.
+// An export's name and ordinal: the TERVIK_ORD_ constants that langfunc.h
+// makes from the list of exports in tervik_exports.h.
 #define TERVIK_TEST_EXPORT(name) #name, TERVIK_ORD_##name
 
 inline const std::vector<Export>& exports()
