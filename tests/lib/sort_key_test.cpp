@@ -218,4 +218,42 @@ TEST(SortKey, AnEmptyTextIsNeverRead)
         });
 }
 
+// Every set makes the scalar path's key, byte for byte and nothing past
+// it: texts of every length to 200 (one block, several, and the 16-byte
+// block of the shortest) that end at a page no call may touch, given by
+// their length and zero-terminated, whole and cut; with a sign, a zero byte
+// or a high byte at either end, which send some texts to the byte by byte
+// code.
+TEST(SortKey, EverySetMakesTheScalarKey)
+{
+    const std::string kinds[] = {"", "-", std::string(1, '\0'), "\xC0"};
+    for (size_t length = 1; length <= 200; ++length)
+        for (const std::string& odd : kinds)
+            for (bool at_start : {false, true}) {
+                std::string text(length, 'b');
+                for (size_t i = 0; i < length; i += 7) text[i] = 'A';
+                if (!odd.empty()) text[at_start ? 0 : length - 1] = odd[0];
+                tervik_test::GuardedBuffer counted(length), terminated(length + 1);
+                counted.fill(text.data(), length);
+                terminated.fill(text.c_str(), length + 1);
+                for (unsigned long flags : kFlagSets) {
+                    langfunc::testing::use_instruction_set(InstructionSet::Scalar);
+                    const Key whole = sort_key(flags, std::string(text.c_str()));
+                    on_every_set([&] {
+                        for (const char* t : {counted.data(), terminated.data()})
+                            for (size_t capacity : {whole.size(), whole.size() - 1, size_t{16}, 2 * length + 2}) {
+                                Key key(capacity + 1, 0xEE);
+                                const size_t given = t == counted.data() ? length : TERVIK_TERMINATED;
+                                ASSERT_EQ(tervik_sort_key(flags, t, given, &key[0], capacity), whole.size())
+                                    << "length " << length << ", flags " << flags;
+                                const size_t stored = std::min(capacity, whole.size());
+                                ASSERT_EQ(key.substr(0, stored), whole.substr(0, stored))
+                                    << "length " << length << ", flags " << flags << ", capacity " << capacity;
+                                ASSERT_EQ(key[capacity], 0xEE) << "written past the capacity " << capacity;
+                            }
+                    });
+                }
+            }
+}
+
 }  // namespace
