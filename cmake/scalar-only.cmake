@@ -46,8 +46,8 @@ add_library(tervik_scalar_only SHARED ${library_scalar_sources})
 set_target_properties(tervik_scalar_only PROPERTIES OUTPUT_NAME tervik-scalar-only
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/scalar-only CXX_VISIBILITY_PRESET hidden
   COMPILE_OPTIONS "${TERVIK_WARNINGS};-fno-exceptions;-fno-rtti;-mgeneral-regs-only" LINK_OPTIONS "")
-target_include_directories(tervik_scalar_only PRIVATE ${PROJECT_SOURCE_DIR}/lib/include
-  ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(tervik_scalar_only PUBLIC ${PROJECT_SOURCE_DIR}/lib/include
+  PRIVATE ${PROJECT_SOURCE_DIR}/src/include ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(tervik_scalar_only PRIVATE LANGFUNC_BUILD TERVIK_BUILD LANGFUNC_SCALAR_ONLY)
 target_link_options(tervik_scalar_only PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/lib/tervik.map -Wl,-z,defs)
 add_dependencies(scalar_only_build tervik_scalar_only)
