@@ -11,6 +11,7 @@
 #   make bench    the benchmark against the system functions (under Wine) and tervik sort against
 #                 LC_ALL=C sort, 32-bit then x64, then the
 #                 Python module and the SQLite extension against Python's codec, iconv and SQLite,
+#                 the SQLite extension's key index against its collation index (pages, ORDER BY),
 #                 then the PostgreSQL extension against the server's own orders
 #   make lint     shellcheck over the scripts, clang-format over the C and C++ files, the layers of src/
 #   make fuzz     every fuzz target for FUZZ_SECONDS each (default 60)
@@ -132,6 +133,7 @@ bench: deps
 	@$(MAKE) --no-print-directory python
 	@echo "== the Python module and the SQLite extension"
 	@$(VENV)/bin/python bench/python/host_order.py --extension $(LINUX)/sqlite/tervik_sqlite.so $(PY_BENCH_ARGS)
+	@$(VENV)/bin/python bench/python/index_pages.py --extension $(LINUX)/sqlite/tervik_sqlite.so $(PY_BENCH_ARGS)
 	@echo "== the PostgreSQL extension on servers of its own"
 	@$(VENV)/bin/python bench/postgres/server_order.py --extension $(LINUX)/postgres $(PG_BENCH_ARGS)
 
