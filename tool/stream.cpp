@@ -10,6 +10,7 @@
 #include "host_path.h"
 #include "temporary.h"
 #include "text.h"
+#include "unstoppable.h"
 #include "wine_host.h"
 
 namespace tool {
@@ -230,7 +231,9 @@ bool Output::write(const char* data, std::size_t n, std::string& error)
 bool Output::rewrite_in_place(HANDLE temporary, const std::string& temporary_name, std::string& error)
 {
     // The temporary is kept from here on: were the run killed while the
-    // file is half rewritten, the whole output would still be there.
+    // file is half rewritten, the whole output would still be there.  An
+    // interruption waits for the end of the copy.
+    Unstoppable copying;
     std::string why;
     if (!keep_temporary(temporary, why)) return error = failure(why), false;
     HANDLE source = CreateFileW(system_path(temporary_name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -265,6 +268,9 @@ bool Output::commit(std::string& error)
     // is complete: a rename would leave those names with the old text.
     if (linked_) return rewrite_in_place(file, temporary, error);
     if (replaces_) keep_mode(file);
+    // Once kept, the temporary is no longer removed at the end: an
+    // interruption waits until it has become the output.
+    Unstoppable renaming;
     if (!keep_temporary(file, why)) {
         error = failure(why);
         return false;

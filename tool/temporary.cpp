@@ -6,7 +6,7 @@
 #include "exit_record.h"
 #include "host_path.h"
 #include "text.h"
-#include "threads.h"
+#include "unstoppable.h"
 
 namespace tool {
 
@@ -84,8 +84,8 @@ BOOL WINAPI on_control(DWORD event)
     }
     // Stop the work first, then close the temporaries, which removes them
     // before the exit status is seen.  The main thread is stopped only when
-    // none of its threads is still being started.
-    freeze_threads();
+    // no stretch that must not be cut is running (unstoppable.h).
+    settle_before_stop();
     if (main_thread) SuspendThread(main_thread);
     for (auto& slot : slots) {
         HANDLE file = InterlockedExchangePointer(const_cast<PVOID volatile*>(&slot), nullptr);
@@ -126,10 +126,12 @@ HANDLE create_temporary(const std::string& path, std::string& error)
 HANDLE create_output_temporary(const std::string& path, std::string& error)
 {
     // The deletion mark of FILE_FLAG_DELETE_ON_CLOSE cannot be cleared, so
-    // an output that is to stay is marked just after its creation.
-    HANDLE file = CreateFileW(system_path(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // an output that is to stay is marked just after its creation, and no
+    // interruption comes between the two.
+    const std::wstring name = system_path(path);
+    Unstoppable marking;
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = last_reason();
         return file;
@@ -137,7 +139,7 @@ HANDLE create_output_temporary(const std::string& path, std::string& error)
     if (!mark_for_deletion(file, true)) {
         error = last_reason();
         CloseHandle(file);
-        DeleteFileW(system_path(path).c_str());
+        DeleteFileW(name.c_str());
         return INVALID_HANDLE_VALUE;
     }
     enlist(file);

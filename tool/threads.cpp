@@ -3,33 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "unstoppable.h"
 
 namespace tool {
 
 namespace {
-
-// The threads of run_threads that are starting (from before their creation
-// to their first line), and whether the process is being stopped.  Wine's
-// process can die of SIGSEGV when it is ended while one of its threads is
-// still being set up, so freeze_threads() waits for `starting` to reach 0
-// and lets it rise no more.  Whoever raises it checks `frozen` after: of
-// the two sides, one sees the other's change (interlocked operations are
-// full barriers), so no thread starts unseen while the process stops.
-LONG volatile starting = 0;
-LONG volatile frozen = 0;
-
-// Counts `threads` threads as starting; once the process is being stopped,
-// waits for its end instead.
-void begin_starts(LONG threads)
-{
-    InterlockedExchangeAdd(&starting, threads);
-    if (InterlockedCompareExchange(&frozen, 0, 0) == 0) return;
-    InterlockedExchangeAdd(&starting, -threads);
-    Sleep(INFINITE);
-}
-
-void started() { InterlockedDecrement(&starting); }
 
 // The workers, started as the calls need them and kept, each waiting for
 // its next part, until the process ends: a thread that ends is, like one
@@ -57,7 +38,7 @@ Pool& pool()
 DWORD WINAPI run_worker(void* argument)
 {
     const Worker& worker = *static_cast<const Worker*>(argument);
-    started();
+    end_unstoppable();  // started: from its first line on, it may be stopped
     for (;;) {
         WaitForSingleObject(worker.go, INFINITE);
         (*pool().work)(worker.index);
@@ -66,23 +47,26 @@ DWORD WINAPI run_worker(void* argument)
 }
 
 // Starts workers until there are `count`, or as many as the system gives.
+// Each start is a stretch that no interruption cuts (unstoppable.h), counted
+// once nothing can throw before the thread runs and ends it.
 void grow(unsigned count)
 {
     Pool& p = pool();
     if (p.workers.size() >= count || !p.done) return;
-    begin_starts(static_cast<LONG>(count - p.workers.size()));
+    p.workers.reserve(count);
     while (p.workers.size() < count) {
-        auto* worker = new Worker{static_cast<unsigned>(p.workers.size() + 1), CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-        HANDLE thread = worker->go ? CreateThread(nullptr, 64 << 10, run_worker, worker, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr)
-                                   : nullptr;
+        auto worker = std::make_unique<Worker>(
+            Worker{static_cast<unsigned>(p.workers.size() + 1), CreateEventW(nullptr, FALSE, FALSE, nullptr)});
+        if (!worker->go) return;
+        begin_unstoppable();
+        HANDLE thread = CreateThread(nullptr, 64 << 10, run_worker, worker.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         if (!thread) {
-            if (worker->go) CloseHandle(worker->go);
-            delete worker;
-            InterlockedExchangeAdd(&starting, -static_cast<LONG>(count - p.workers.size()));  // none of them will
+            end_unstoppable();  // it will not start
+            CloseHandle(worker->go);
             return;
         }
         CloseHandle(thread);
-        p.workers.push_back(worker);
+        p.workers.push_back(worker.release());
     }
 }
 
@@ -106,12 +90,6 @@ void run_threads(unsigned count, const std::function<void(unsigned)>& work)
     work(0);
     for (unsigned i = given + 1; i < count; ++i) work(i);  // parts without a worker
     for (unsigned i = 0; i < given; ++i) WaitForSingleObject(p.done, INFINITE);
-}
-
-void freeze_threads()
-{
-    InterlockedExchange(&frozen, 1);
-    while (InterlockedCompareExchange(&starting, 0, 0) != 0) Sleep(1);
 }
 
 }  // namespace tool

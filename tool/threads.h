@@ -16,12 +16,6 @@ unsigned processor_count();
 // on the calling thread after the others.  Called from one thread only.
 void run_threads(unsigned count, const std::function<void(unsigned)>& work);
 
-// For the console control handler, before it ends the process: waits until
-// no thread of run_threads is starting, and from then on lets none start
-// (run_threads then waits for the process's end).  Wine's process can die
-// of SIGSEGV when it is ended while one of its threads is being set up.
-void freeze_threads();
-
 }  // namespace tool
 
 #endif
