@@ -7,6 +7,7 @@
 #include "host_path.h"
 #include "text.h"
 #include "unstoppable.h"
+#include "wine_host.h"
 
 namespace tool {
 
@@ -77,6 +78,7 @@ BOOL WINAPI on_control(DWORD event)
     // terminal may come twice (from the terminal and from ./tervik): the
     // first stops the run, any other waits for the end.
     static LONG volatile stopping = 0;
+    take_interrupt_signal(false);  // this thread is at work now
     InterlockedIncrement(&events);
     if (InterlockedExchange(&stopping, 1) != 0) {
         Sleep(INFINITE);
@@ -170,11 +172,37 @@ void name_interrupted_command(const char* command)
 
 void show_progress(bool shown) { InterlockedExchange(&progress_shown, shown ? 1 : 0); }
 
+namespace {
+
+// The one thread that takes SIGINT under Wine (take_interrupt_signal): it
+// holds nothing and only waits, so Wine's start of the handler's thread
+// from the signal handler finds every lock free.
+DWORD WINAPI take_interrupts(void*)
+{
+    take_interrupt_signal(true);
+    end_unstoppable();  // started
+    for (;;) Sleep(INFINITE);
+}
+
+}  // namespace
+
 void handle_interrupts()
 {
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(on_control, TRUE);
+    if (!under_wine_on_linux()) return;
+    // A SIGINT that comes while no thread takes it waits for the taker, so
+    // the main thread refuses it at once.  Without the taker the main thread
+    // keeps taking the signal, as it did before.
+    begin_unstoppable();  // the taker's start
+    HANDLE taker = CreateThread(nullptr, 64 << 10, take_interrupts, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!taker) {
+        end_unstoppable();
+        return;
+    }
+    CloseHandle(taker);
+    take_interrupt_signal(false);
 }
 
 }  // namespace tool

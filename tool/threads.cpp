@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "unstoppable.h"
+#include "wine_host.h"
 
 namespace tool {
 
@@ -38,6 +39,7 @@ Pool& pool()
 DWORD WINAPI run_worker(void* argument)
 {
     const Worker& worker = *static_cast<const Worker*>(argument);
+    take_interrupt_signal(false);
     end_unstoppable();  // started: from its first line on, it may be stopped
     for (;;) {
         WaitForSingleObject(worker.go, INFINITE);

@@ -43,6 +43,7 @@ const WineEntries& wine()
 #if defined(__x86_64__)
 enum : std::intptr_t {
     kClose = 3,
+    kSigprocmask = 14,
     kGetpid = 39,
     kKill = 62,
     kFcntl = 72,
@@ -74,6 +75,7 @@ enum : std::intptr_t {
     kGetppid = 64,
     kFchmod = 94,
     kPrctl = 172,
+    kSigprocmask = 175,
     kFchown = 207,
     kStatx = 383,
 };
@@ -107,6 +109,8 @@ struct Statx {
 
 constexpr std::intptr_t kSetParentDeathSignal = 1;  // PR_SET_PDEATHSIG
 constexpr std::intptr_t kSigint = 2;
+constexpr std::intptr_t kBlockSignals = 0;        // SIG_BLOCK
+constexpr std::intptr_t kUnblockSignals = 1;      // SIG_UNBLOCK
 constexpr std::intptr_t kGetDescriptorFlags = 1;  // F_GETFD
 constexpr std::intptr_t kCloseOnExec = 1;         // FD_CLOEXEC
 constexpr std::intptr_t kAtEmptyPath = 0x1000;
@@ -187,6 +191,15 @@ void stop_with_parent()
     linux_call(kPrctl, kSetParentDeathSignal, kSigint);
     // Gone between the two calls: the signal will not come, so send it now.
     if (linux_call(kGetppid, 0) != parent) linux_call(kKill, linux_call(kGetpid, 0), kSigint);
+}
+
+void take_interrupt_signal(bool take)
+{
+    if (!under_wine_on_linux()) return;
+    // The kernel's signal set: 64 bits, signal N at bit N - 1.
+    std::uint64_t sigint = std::uint64_t{1} << (kSigint - 1);
+    linux_call(kSigprocmask, take ? kUnblockSignals : kBlockSignals, reinterpret_cast<std::intptr_t>(&sigint), 0,
+               sizeof sigint);
 }
 
 }  // namespace tool

@@ -29,6 +29,15 @@ void copy_unix_mode(HANDLE from, HANDLE to);
 // run stops and cleans up rather than running on, orphaned.
 void stop_with_parent();
 
+// Whether SIGINT may land on the calling thread; nothing outside Wine on
+// Linux.  Wine turns SIGINT into a Ctrl-C event by starting a thread from
+// within its signal handler, on whichever thread the signal lands, and that
+// start allocates through the C library: a thread interrupted inside the C
+// library's allocator (Wine's own code that opens a file is, now and then)
+// waits there for itself for ever.  So the threads that work refuse the
+// signal, and one thread that does nothing but wait takes it.
+void take_interrupt_signal(bool take);
+
 }  // namespace tool
 
 #endif

@@ -15,6 +15,19 @@ big=$work/big.txt
 perl -e 'srand 7; my $text = join "", map { chr(97 + int rand 26) } 1 .. 1 << 20;
     for (1 .. 1500000) { print substr($text, rand((1 << 20) - 20), 1 + int rand 20), "\n" }' >"$big"
 
+# takers PID: the threads of process PID that take SIGINT, as IDs.  Wine
+# turns SIGINT into Ctrl-C by starting a thread from its signal handler, on
+# the thread the signal lands on; landed on one inside the C library's
+# allocator, as the main thread opening a file can be, that start waits for
+# that thread, itself, for ever.  So one idle thread alone may take it.
+takers() {
+    local task mask
+    for task in /proc/"$1"/task/*; do
+        mask=$(sed -n 's/^SigBlk:[[:space:]]*//p' "$task/status" 2>/dev/null)
+        [ -n "$mask" ] && (((0x$mask & 2) == 0)) && echo "${task##*/}"
+    done
+}
+
 # interrupt NAME SIGNAL STATUS WHOM COMMAND...: runs COMMAND in the
 # background, sends SIGNAL to WHOM (the process, its group as a terminal's
 # Ctrl-C does, or the Wine process itself, which $TERVIK's wine-tool-run
@@ -38,6 +51,11 @@ interrupt() {
     local tool  # the Wine process: the wrapper's child, or the command itself
     tool=$(pgrep -P "$pid" | head -n 1)
     [ -n "$tool" ] || tool=$pid
+    local taking
+    taking=$(takers "$tool")
+    [ "$(echo "$taking" | wc -w)" -eq 1 ] && [ "$taking" != "$tool" ] &&
+        pass "$name: one thread takes SIGINT, not the main one" ||
+        fail "$name: the threads that take SIGINT: ${taking:-none} (the main thread is $tool)"
     case $whom in
         group) kill "-$signal" -- "-$pid" ;;
         wine) kill "-$signal" "$tool" ;;
