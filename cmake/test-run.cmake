@@ -27,6 +27,6 @@ if(TERVIK_PYTHON AND TERVIK_RELEASE_TREE AND TERVIK_WINDOWS_TREES)
     add_test(NAME ${suite} COMMAND ${TERVIK_PYTHON} -m pytest -q -p no:cacheprovider ${PROJECT_SOURCE_DIR}/tests/${folder}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(${suite} PROPERTIES COST ${cost} TIMEOUT 600 ENVIRONMENT
-      "TERVIK_TOOL=${tree}/wine-tool-run ${tree}/bin/tervik.exe;TERVIK_SQLITE_EXTENSION=${TERVIK_RELEASE_TREE}/sqlite/tervik_sqlite.so")
+      "TERVIK_TOOL=${tree}/wine-tool-run ${tree}/bin/tervik-recording.exe;TERVIK_SQLITE_EXTENSION=${TERVIK_RELEASE_TREE}/sqlite/tervik_sqlite.so")
   endforeach()
 endif()

@@ -12,8 +12,9 @@
 # RUNS interruptions in each of LOOPS loops at once (default 500 in 4),
 # all on the CPUs CORES (taskset's list, default 0,1) beside BUSY busy
 # loops (default 6), each after a random delay up to the time of one whole
-# run there.  VIA=wrapper sends SIGINT to ./tervik; VIA=wine, the default,
-# to the Wine process of the tool, whose record of its exit status tells a death of Wine's own after the tool's end (139 with
+# run there.  VIA=wrapper sends SIGINT to ./tervik (the release); VIA=wine,
+# the default, to the Wine process of the tests' build, whose record of its
+# exit status tells a death of Wine's own after the tool's end (139 with
 # "exit 130" written) from one of the tool.  TREE is the Windows tree
 # (build/win).
 set -uo pipefail
@@ -67,7 +68,7 @@ loop() {
         else
             rm -f "$dir.record"
             TERVIK_EXIT_RECORD=$dir.record env --default-signal=INT taskset -c "$cores" "$tree/wine-run" \
-                "$tree/bin/tervik.exe" sort -S 1M -T "$dir" -o "$dir/out.txt" "$work/big.txt" 2>"$dir.err" &
+                "$tree/bin/tervik-recording.exe" sort -S 1M -T "$dir" -o "$dir/out.txt" "$work/big.txt" 2>"$dir.err" &
         fi
         pid=$!
         sleep "$(awk -v seed="$RANDOM$n" -v longest="$longest" 'BEGIN { srand(seed); printf "%.3f", rand() * longest }')"

@@ -14,8 +14,8 @@
 
 #include "closed_pipe.h"
 #include "command.h"
-#include "exit_record.h"
 #include "module.h"
+#include "run_watch.h"
 #include "temporary.h"
 #include "text.h"
 #include "wine_host.h"
@@ -133,7 +133,7 @@ int flush_standard_output(const std::vector<std::string>& args, int status)
 
 int wmain(int argc, wchar_t** argv)
 {
-    tool::open_exit_record();
+    tool::watch_run_start();
     tool::use_host_line_ends();
     tool::handle_interrupts();
     tool::stop_with_parent();
@@ -143,6 +143,6 @@ int wmain(int argc, wchar_t** argv)
     int status = tool::run(args);
     status = tool::flush_standard_output(args, status);
     if (tool::silent_on_closed_pipe()) status = tool::kClosedPipe;
-    tool::record_exit(static_cast<unsigned>(status));
+    tool::watch_run_end(static_cast<unsigned>(status));
     return status;
 }

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "exit_record.h"
 #include "host_path.h"
+#include "run_watch.h"
 #include "text.h"
 #include "unstoppable.h"
 #include "wine_host.h"
@@ -100,7 +100,7 @@ BOOL WINAPI on_control(DWORD event)
         WriteFile(error, clear, sizeof clear - 1, &written, nullptr);
     }
     WriteFile(error, message, static_cast<DWORD>(std::strlen(message)), &written, nullptr);
-    record_exit(kInterrupted);
+    watch_run_end(kInterrupted);
     wait_for_quiet();
     // TerminateProcess, not ExitProcess: no DLL is told to detach, so no
     // lock that the suspended thread holds can stop the exit.

@@ -1,6 +1,8 @@
 # shellcheck shell=bash
-# Shared by the tool's end-to-end tests: $TERVIK runs tervik.exe under Wine,
-# $FIXTURES holds the sample files.  Each check prints one line; the script
+# Shared by the tool's end-to-end tests: $TERVIK runs the tests' build of
+# tervik.exe under Wine (the release's objects, with the record of the exit
+# status; the release is tervik.exe beside it), $FIXTURES holds the sample
+# files.  Each check prints one line; the script
 # fails when any check failed.
 set -u
 failures=0

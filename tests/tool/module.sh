@@ -9,7 +9,7 @@ bin=$(dirname "${TERVIK##* }")
 wine_run=${TERVIK% *}
 alone=$work/alone
 mkdir "$alone"
-cp "$bin/tervik.exe" "$alone/"
+cp "$tool_exe" "$alone/tervik.exe"  # run through wine-tool-run, which reads its record
 tool="$wine_run $alone/tervik.exe"
 
 expect_status "--help without the DLL" 0 $tool --help

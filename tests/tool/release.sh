@@ -31,7 +31,7 @@ version=$(sed -n 's/.*version resource: \([0-9.]*\),.*/\1/p' "$work/out")
 # A copy whose version resource names another file: check must notice.
 copy=$work/copy
 mkdir "$copy"
-cp "$bin/tervik.exe" "$copy/"
+cp "$tool_exe" "$copy/tervik.exe"  # run through wine-tool-run, which reads its record
 perl -pe 's/O\0r\0i\0g\0i\0n\0a\0l\0F\0i\0l\0e\0n\0a\0m\0e\0\0\0\Kt\0e\0r\0v\0i\0k\0/x\0e\0r\0v\0i\0k\0/' \
     "$bin/tervik.dll" >"$copy/tervik.dll"
 expect_status "check fails on a DLL with another resource" 1 $wine_run "$copy/tervik.exe" check
@@ -58,7 +58,8 @@ fi
 dist=$work/dist
 mkdir -p "$dist/x86" "$dist/x64"
 own_dir=$dist/$own_name other_dll=$dist/$other_name/tervik.dll
-cp "$bin/tervik.exe" "$bin/tervik.dll" "$own_dir/"
+cp "$bin/tervik.dll" "$own_dir/"
+cp "$tool_exe" "$own_dir/tervik.exe"
 # The other tree's real DLL when it is built, the headers of one otherwise.
 other_tree=$bin/../../win64/bin
 [ "$own" = 8664 ] && other_tree=$bin/../../win/bin

@@ -162,10 +162,13 @@ if [ "$own" = 14c ]; then
     rm -f "$work/one-line"
 fi
 
-# Room for it in the 32-bit tool: 4 GiB of addresses under a 64-bit system.
-header=$(od -An -tu4 -j60 -N4 "$tool_exe" | tr -d ' ')
-characteristics=$(od -An -tu2 -j$((header + 22)) -N2 "$tool_exe" | tr -d ' ')
-((characteristics & 0x20)) && pass "tervik.exe is large-address-aware" || fail "tervik.exe is not large-address-aware"
+# Room for it in the 32-bit tool: 4 GiB of addresses under a 64-bit system,
+# in the release and in the build these tests run.
+for exe in "$(dirname "$tool_exe")/tervik.exe" "$tool_exe"; do
+    header=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
+    characteristics=$(od -An -tu2 -j$((header + 22)) -N2 "$exe" | tr -d ' ')
+    ((characteristics & 0x20)) && pass "${exe##*/} is large-address-aware" || fail "${exe##*/} is not large-address-aware"
+done
 
 # Empty lines only, many of them: bounded by -S, not by the line count.
 head -c 3000000 /dev/zero | tr '\0' '\n' >"$work/empty-lines"

@@ -19,6 +19,17 @@ for case in "frobnicate|2" "--version|0"; do
         fail "tervik $args: the record holds '$(cat "$record" 2>/dev/null)'"
 done
 
+# The release writes nothing down: the record is the tests' build's alone.
+release=$(dirname "$tool_exe")/tervik.exe
+TERVIK_EXIT_RECORD=$work/release-record "${runner%/*}/wine-run" "$release" --version >/dev/null 2>&1
+[ ! -e "$work/release-record" ] && pass "the release tervik.exe writes no record" ||
+    fail "the release tervik.exe wrote '$(cat "$work/release-record")'"
+# names_record FILE: FILE holds the variable's name as the code asks for it,
+# in UTF-16; the tests' build does, which shows the search can find it.
+names_record() { perl -0777 -ne 'exit(index($_, join("\0", split //, "TERVIK_EXIT_RECORD")) < 0)' "$1"; }
+names_record "$tool_exe" && ! names_record "$release" && pass "the release tervik.exe carries no record's code" ||
+    fail "TERVIK_EXIT_RECORD in the release tervik.exe, or not in the tests' build"
+
 # The stand-in plays one run a call: WRITTEN/ENDING, where WRITTEN is what
 # it leaves in the record (nothing: no record; '.': an empty one, as a tool
 # that started), or, where no record is asked for, its output; and ENDING
