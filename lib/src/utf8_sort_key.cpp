@@ -1,6 +1,7 @@
-// The sort key of UTF-8 text.  A short text is converted on the stack and
-// keyed by the byte key, whose short keys are made a block at a time; a
-// longer one is keyed straight from the UTF-8: each character is read as its host byte
+// The sort key of UTF-8 text.  A text of one block without a sign to skip
+// takes its weights straight from the UTF-8 block where the CPU has the
+// crossing's blocks; another short text is converted on the stack and keyed
+// by the byte key, whose short keys are made a block at a time; a longer one is keyed straight from the UTF-8: each character is read as its host byte
 // (utf8_host_reader.h) and weighed as the byte key weighs that byte, in the
 // byte key's form (collate/sort_key_form.h).  So the key takes no heap
 // storage for a text of any length and cannot fail.
@@ -8,6 +9,7 @@
 #include "../../src/collate/sort_key.h"
 #include "../../src/collate/sort_key_form.h"
 #include "../../src/collate/sort_weight_table.h"
+#include "../../src/collate/sort_weights.h"
 #include "tervik.h"
 #include "utf8_host_reader.h"
 
@@ -69,12 +71,45 @@ size_t key_of(bool word_sort, const langfunc::ByteTable& weight, Utf8Reader text
 // Texts shorter than this are converted on the stack.
 constexpr size_t kShortText = 512;
 
+// The weights of word sort's main part as a map for the blocks, which
+// refuse a text with a byte whose entry is 0: the zero byte's, and the
+// signs', whose text takes the key's second pass.
+constexpr langfunc::ByteTable without_signs(langfunc::ByteTable weights)
+{
+    weights.entry[kApostrophe] = 0;
+    weights.entry[kHyphenMinus] = 0;
+    return weights;
+}
+constexpr langfunc::ByteTable kWordSortMaps[2] = {without_signs(langfunc::kSortWeights),
+                                                  without_signs(langfunc::kFoldedSortWeights)};
+
+// The key of a text that one block takes, the first `capacity` bytes of it:
+// the blocks store the weights, this the end's 0 and in word sort the flag
+// of a text without signs.  kBlocksRefused for a text they do not take.
+size_t mapped_key(DWORD flags, const Byte* text, size_t n, Byte* key, size_t capacity)
+{
+    const auto to_mapped = langfunc::utf8_blocks().to_mapped;
+    if (to_mapped == nullptr || n > 64) return langfunc::kBlocksRefused;
+    const bool fold = (flags & NORM_IGNORECASE) != 0, word_sort = (flags & SORT_STRINGSORT) == 0;
+    const langfunc::ByteTable& map = word_sort ? kWordSortMaps[fold]
+                                     : fold    ? langfunc::FoldedSortWeightTable
+                                               : langfunc::SortWeightTable;
+    const size_t count = to_mapped(text, n, map, key, capacity);
+    if (count == langfunc::kBlocksRefused) return count;
+    const Cut out{key, capacity};
+    out.put(count, 0);
+    if (!word_sort) return count + 1;
+    out.put(count + 1, kNoHighNext);
+    return count + 2;
+}
+
 // The key of a short text's host bytes, converted by the blocks where they
 // take it whole (they store whole vectors: 64 bytes of room past the
 // result), else by the crossing's loops.  The key itself, not its export,
 // which a call from here would reach through the procedure linkage table.
 size_t converted_key(DWORD flags, const Byte* text, size_t n, Byte* key, size_t capacity)
 {
+    if (const size_t size = mapped_key(flags, text, n, key, capacity); size != langfunc::kBlocksRefused) return size;
     uint8_t host[kShortText];
     size_t size = langfunc::kBlocksRefused;
     const auto whole = langfunc::utf8_blocks().to_host_whole;

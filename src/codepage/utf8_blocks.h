@@ -11,6 +11,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "../base/byte_table.h"
+
 namespace langfunc {
 
 // What a run of blocks did: the bytes of the text read and of the result
@@ -46,6 +48,13 @@ struct Utf8BlockKernels {
     // Host bytes to UTF-8, block after block, while each byte's character
     // takes at most two bytes and the block's result fits in the room.
     Blocks (*from_host)(const uint8_t* text, size_t length, uint8_t* target, size_t room);
+
+    // A text of at most 64 bytes by one block, each host byte stored as its
+    // entry of `map`, the first `room` of them.  Returns the count of the
+    // host bytes, or kBlocksRefused for a text that the block does not take
+    // or one with a host byte whose entry is 0.  For the keys of short
+    // texts, their weights made in place without a copy of the text.
+    size_t (*to_mapped)(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target, size_t room);
 };
 
 namespace avx512 {

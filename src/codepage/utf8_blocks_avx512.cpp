@@ -99,12 +99,17 @@ struct HostBlock {
     size_t read;
 };
 
+// kAsciiApart takes a block of ASCII alone at once: a long text's blocks
+// come in runs of one kind, so that the branch is foreseen; the one block
+// of a short text (a word) is of either kind after either, and the branch
+// would be mispredicted at each change.
+template <bool kAsciiApart = true>
 LANGFUNC_UTF8_BLOCKS inline bool host_block(const uint8_t* text, size_t n, bool more, HostBlock& block)
 {
     const __mmask64 valid = first_bytes(n);
     const __m512i v = load_first(text, n, 64);
     const __mmask64 high = _mm512_movepi8_mask(v);
-    if (high == 0) {
+    if (kAsciiApart && high == 0) {
         block = {v, valid, n};
         return true;
     }
@@ -188,6 +193,25 @@ LANGFUNC_UTF8_BLOCKS size_t utf8_to_host_whole(const uint8_t* text, size_t lengt
     return stored;
 }
 
+LANGFUNC_UTF8_BLOCKS size_t utf8_to_mapped(const uint8_t* text, size_t length, const ByteTable& map, uint8_t* target,
+                                           size_t room)
+{
+    HostBlock block;
+    if (length > 64 || !host_block<false>(text, length, false, block)) return kBlocksRefused;
+    // The whole map in four registers: a lookup in each half, the top bit
+    // of each byte to choose between them.
+    const __m512i* quarters = reinterpret_cast<const __m512i*>(map.entry);
+    const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(quarters), block.bytes, _mm512_load_si512(quarters + 1));
+    const __m512i high =
+        _mm512_permutex2var_epi8(_mm512_load_si512(quarters + 2), block.bytes, _mm512_load_si512(quarters + 3));
+    const __m512i mapped = _mm512_mask_blend_epi8(_mm512_movepi8_mask(block.bytes), low, high);
+    if (_mm512_mask_cmpeq_epi8_mask(block.kept, mapped, _mm512_setzero_si512()) != 0) return kBlocksRefused;
+    const size_t count = static_cast<size_t>(_mm_popcnt_u64(block.kept));
+    _mm512_mask_storeu_epi8(target, first_bytes(count < room ? count : room),
+                            _mm512_maskz_compress_epi8(block.kept, mapped));
+    return count;
+}
+
 LANGFUNC_UTF8_BLOCKS Blocks host_to_utf8_blocks(const uint8_t* text, size_t length, uint8_t* target, size_t room)
 {
     const __m512i* tables = reinterpret_cast<const __m512i*>(&kHighForms);
@@ -229,7 +253,7 @@ bool runs_blocks()
 }
 
 constinit const Utf8BlockKernels kUtf8Blocks = {runs_blocks, utf8_to_host_blocks, utf8_to_host_whole,
-                                                host_to_utf8_blocks};
+                                                host_to_utf8_blocks, utf8_to_mapped};
 
 }  // namespace avx512
 }  // namespace langfunc

@@ -101,6 +101,7 @@ TEST(Utf8BlocksChoice, TheBlocksAreTakenExactlyWhereTheCpuRunsThem)
     EXPECT_EQ(kCpuHasBlocks, runs);
     EXPECT_EQ(kCpuBlocks.to_host_whole != nullptr, runs);
     EXPECT_EQ(kCpuBlocks.from_host != nullptr, runs);
+    EXPECT_EQ(kCpuBlocks.to_mapped != nullptr, runs);
 }
 
 TEST_F(Utf8Blocks, Utf8ToHostAgreesWithTheCharacterLoops)
@@ -148,6 +149,42 @@ TEST_F(Utf8Blocks, AWholeTextByBlocksIsTheCharacterLoopsResult)
         ASSERT_EQ(size, c.size) << text;
         ASSERT_EQ(std::string(reinterpret_cast<char*>(blocks), size), loops.substr(0, size)) << text;
         ASSERT_EQ(blocks[size], 0) << text;
+    }
+    EXPECT_GT(taken, 1000u);
+}
+
+// One block through a map: the loops' bytes, each as its entry, and
+// nothing past the room; refused exactly where the whole text by blocks is,
+// beyond one block, or where an entry is 0 (here Z's, and a zero byte's).
+TEST_F(Utf8Blocks, AMappedBlockIsTheCharacterLoopsResultMapped)
+{
+    langfunc::ByteTable map{};
+    for (int b = 0; b < 256; ++b) map.entry[b] = static_cast<uint8_t>(b == 0 ? 0 : b ^ 'Z');
+    std::mt19937 random(77);
+    size_t taken = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::string text = random_text(random, random() % 40, trial % 3).substr(0, 70);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        uint8_t whole[140];
+        const bool blocks_take = kCpuBlocks.to_host_whole(bytes, text.size(), whole) != langfunc::kBlocksRefused;
+        std::string loops;
+        const Crossed c = cross(false, langfunc::utf8_to_host, text, text.size(), loops);
+        std::string expected = loops.substr(0, c.size);
+        bool zero_entry = false;
+        for (char& h : expected) {
+            h = static_cast<char>(map[static_cast<uint8_t>(h)]);
+            zero_entry |= h == 0;
+        }
+        const size_t room = trial % 4 == 0 ? random() % (c.size + 1) : c.size;
+        std::string mapped(room + 8, '\xEE');
+        const size_t count = kCpuBlocks.to_mapped(bytes, text.size(), map, reinterpret_cast<uint8_t*>(&mapped[0]), room);
+        if (text.size() > 64 || !blocks_take || zero_entry) {
+            ASSERT_EQ(count, langfunc::kBlocksRefused) << text;
+            continue;
+        }
+        ++taken;
+        ASSERT_EQ(count, c.size) << text;
+        ASSERT_EQ(mapped, expected.substr(0, room) + std::string(8, '\xEE')) << text << " " << room;
     }
     EXPECT_GT(taken, 1000u);
 }
