@@ -16,8 +16,10 @@ namespace {
 
 constexpr DWORD kFlagSets[] = {0, NORM_IGNORECASE, SORT_STRINGSORT, NORM_IGNORECASE | SORT_STRINGSORT};
 
-const char* const kTexts[] = {"", "a", "A", "-", "--", "'", "a-", "a'", "-a",
-                              "a--", "ab-", "abc", "co-op", "coop", "coo", "A-b", "\xB8", "\xA8-"};
+// Up to 8 bytes with the zero byte: the DLL reads a word of 4 or 8 bytes at
+// once where it lies within its page.
+const char* const kTexts[] = {"", "a", "A", "-", "--", "'", "a-", "a'", "-a", "a--", "ab-", "abc", "co-op",
+                              "coop", "coo", "A-b", "\xB8", "\xA8-", "co-ops", "Co-Op's", "cooper"};
 
 // One text placed so that the byte after what may be read faults.
 struct Placed {

@@ -153,13 +153,14 @@ TEST(CompareStringA, FollowsTheStepByStepReferenceOnGeneratedStrings)
     }
 }
 
-// Every pair of bytes at each of the first five places of two zero-terminated
-// strings, behind equal beginnings and behind beginnings of case partners:
-// where the first steps of the comparison decide on the pair, pass it or hand
-// it on (the DLL makes them in an entry of their own).
+// Every pair of bytes at each of the first nine places of two zero-terminated
+// strings, behind equal beginnings and behind beginnings of case partners, and
+// before different rests: where the first steps of the comparison decide on
+// the pair, pass it or hand it on (the DLL makes them a word of 4 or 8 bytes
+// at a time, in an entry of its own, and must not look past a zero byte).
 TEST(CompareStringA, FollowsTheReferenceOnEveryBytePairInTheFirstPlaces)
 {
-    const std::string small = "b\xE0o9", capital = "B\xC0O9";
+    const std::string small = "b\xE0o9z\xFF\xB8k", capital = "B\xC0O9Z\xDF\xA8K";
     int mismatches = 0;
     for (size_t place = 0; place <= small.size(); ++place) {
         const std::string beginning = small.substr(0, place);
@@ -167,7 +168,7 @@ TEST(CompareStringA, FollowsTheReferenceOnEveryBytePairInTheFirstPlaces)
             for (int x = 0; x < 256; ++x) {
                 for (int y = 0; y < 256 && mismatches < 10; ++y) {
                     const std::string a = beginning + static_cast<char>(x) + "n";
-                    const std::string b = other + static_cast<char>(y) + "n";
+                    const std::string b = other + static_cast<char>(y) + "m";
                     for (DWORD flags : kFlagSets) {
                         const int want = reference_compare(flags, a, -1, b, -1);
                         const int got = CompareStringA(0x0427, flags, a.c_str(), -1, b.c_str(), -1);
