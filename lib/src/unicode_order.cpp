@@ -5,10 +5,12 @@
 #include "tervik.h"
 #include "unicode_text.h"
 #include "utf8_host_reader.h"
+#include "utf8_weights.h"
 
 using tervik_lib::bytes_of;
+using tervik_lib::is_skipped_weight;
 using tervik_lib::next_host_byte;
-using tervik_lib::short_host_byte;
+using tervik_lib::short_weight;
 using tervik_lib::text_length;
 using Reader = tervik_lib::Utf8Reader;
 
@@ -18,7 +20,6 @@ using langfunc::collate::Byte;
 using langfunc::collate::is_skipped;
 using langfunc::collate::kPassed;
 using langfunc::collate::kStopped;
-using langfunc::collate::plain_step;
 using langfunc::collate::sign;
 using langfunc::collate::weight;
 
@@ -62,21 +63,40 @@ __attribute__((noinline)) int compare_from(Reader text1, Reader text2)
     return TERVIK_EQUAL + sign(remembered);
 }
 
-// Most comparisons are decided by the plain steps alone
-// (collate/compare.h): they pass two bytes of equal key that need no full
-// step and leave it where it started, and decide it at two bytes of
-// different key, neither a skipped sign.  This loop makes them on the
-// characters of one or two bytes and calls nothing until it ends, so that
-// the comparisons it decides need no stack; compare_from takes the rests
-// from where a full step or a longer character comes.
-template <bool kFold, bool kWordSort>
-__attribute__((flatten)) int compare_utf8(Reader a, Reader b)
+// One plain step (collate/compare.h) on the weights of two characters
+// instead of their host bytes: two bytes have equal keys exactly when they
+// have equal weights (the weights are a permutation, and the folded ones
+// are the keys themselves), and different keys are ordered by them.
+template <bool kWordSort>
+int plain_step_of_weights(int x, int y)
 {
+    if (x != y) {
+        if (kWordSort && (is_skipped_weight(x) || is_skipped_weight(y))) return kStopped;
+        return x < y ? TERVIK_LESS_THAN : TERVIK_GREATER_THAN;
+    }
+    return x == 0 || (kWordSort && is_skipped_weight(x)) ? kStopped : kPassed;
+}
+
+// Most comparisons are decided by the plain steps alone
+// (collate/compare.h): they pass two characters of equal key that need no
+// full step and leave it where it started, and decide it at two of
+// different key, neither a skipped sign.  This loop makes them on the
+// characters of one or two bytes, weighed straight from their bytes
+// (utf8_weights.h), and calls nothing until it ends, so that the
+// comparisons it decides need no stack; compare_from takes the rests from
+// where a full step or a longer character comes.  Each kind is a function
+// of its own over the counted texts, which tervik_utf8_compare reaches by
+// a jump.
+template <bool kFold, bool kWordSort>
+__attribute__((noinline, flatten)) int compare_utf8(const char* text1, size_t length1, const char* text2,
+                                                    size_t length2)
+{
+    Reader a = {bytes_of(text1), bytes_of(text1) + length1}, b = {bytes_of(text2), bytes_of(text2) + length2};
     for (;;) {
         size_t a_length = 0, b_length = 0;
-        const int x = short_host_byte(a.at, a.end, a_length), y = short_host_byte(b.at, b.end, b_length);
+        const int x = short_weight<kFold>(a.at, a.end, a_length), y = short_weight<kFold>(b.at, b.end, b_length);
         if ((x | y) < 0) break;
-        const int outcome = plain_step<kFold, kWordSort>(static_cast<Byte>(x), static_cast<Byte>(y));
+        const int outcome = plain_step_of_weights<kWordSort>(x, y);
         if (outcome != kPassed) {
             if (outcome != kStopped) return outcome;
             break;
@@ -87,19 +107,20 @@ __attribute__((flatten)) int compare_utf8(Reader a, Reader b)
     return compare_from<kFold, kWordSort>(a, b);
 }
 
-int compare_counted(unsigned long flags, Reader a, Reader b)
+int compare_counted(unsigned long flags, const char* text1, size_t length1, const char* text2, size_t length2)
 {
     const bool fold = (flags & TERVIK_IGNORECASE) != 0, word_sort = (flags & TERVIK_STRINGSORT) == 0;
-    if (fold) return word_sort ? compare_utf8<true, true>(a, b) : compare_utf8<true, false>(a, b);
-    return word_sort ? compare_utf8<false, true>(a, b) : compare_utf8<false, false>(a, b);
+    if (fold)
+        return word_sort ? compare_utf8<true, true>(text1, length1, text2, length2)
+                         : compare_utf8<true, false>(text1, length1, text2, length2);
+    return word_sort ? compare_utf8<false, true>(text1, length1, text2, length2)
+                     : compare_utf8<false, false>(text1, length1, text2, length2);
 }
 
 __attribute__((noinline)) int compare_measured(unsigned long flags, const char* text1, size_t length1,
                                                const char* text2, size_t length2)
 {
-    const Reader a = {bytes_of(text1), bytes_of(text1) + text_length(text1, length1)};
-    const Reader b = {bytes_of(text2), bytes_of(text2) + text_length(text2, length2)};
-    return compare_counted(flags, a, b);
+    return compare_counted(flags, text1, text_length(text1, length1), text2, text_length(text2, length2));
 }
 
 }  // namespace
@@ -111,6 +132,5 @@ int tervik_utf8_compare(unsigned long flags, const char* text1, size_t length1, 
 {
     if (length1 == TERVIK_TERMINATED || length2 == TERVIK_TERMINATED)
         return compare_measured(flags, text1, length1, text2, length2);
-    const Reader a = {bytes_of(text1), bytes_of(text1) + length1}, b = {bytes_of(text2), bytes_of(text2) + length2};
-    return compare_counted(flags, a, b);
+    return compare_counted(flags, text1, length1, text2, length2);
 }

@@ -23,7 +23,7 @@ struct ReverseLookup {
 };
 
 // The byte of `unit` (the index of the first element equal to it), or -1.
-inline int byte_of_unit(const ReverseLookup& lookup, WCHAR unit)
+constexpr int byte_of_unit(const ReverseLookup& lookup, WCHAR unit)
 {
     const uint8_t k = lookup.byte_index[unit];
     if (__builtin_expect(k != 0, 1)) return k;

@@ -121,4 +121,34 @@ TEST(Utf8OrderModel, LongTextsKeyAndCompareAsTheirHostBytes)
         }
 }
 
+// Every character of one or two bytes, well formed or cut short, against
+// the character of every byte, alone and before a letter: the comparison
+// weighs such a character straight from its bytes, by a table made at
+// build time, where the model converts it first.
+TEST(Utf8OrderModel, EveryShortCharacterComparesAsItsHostByte)
+{
+    std::vector<std::string> bytes;
+    for (int b = 1; b < 256; ++b) {
+        std::string u(4, '\0');
+        const char host = static_cast<char>(b);
+        u.resize(tervik_host_to_utf8(&host, 1, &u[0], u.size()));
+        bytes.push_back(u);
+    }
+    for (unsigned code_point = 1; code_point < 0x800; ++code_point) {
+        std::string c;
+        if (code_point < 0x80) {
+            c = std::string(1, static_cast<char>(code_point));
+        } else {
+            c = {static_cast<char>(0xC0 | code_point >> 6), static_cast<char>(0x80 | (code_point & 0x3F))};
+        }
+        for (const std::string& text : {c, c + "b", c.substr(0, 1) + "b"})
+            for (unsigned long flags : {0ul, TERVIK_IGNORECASE})
+                for (const std::string& b : bytes) {
+                    const int expected = model_compare(flags, text, b);
+                    ASSERT_EQ(tervik_utf8_compare(flags, text.data(), text.size(), b.data(), b.size()), expected)
+                        << flags << " U+" << std::hex << code_point << " '" << b << "'";
+                }
+    }
+}
+
 }  // namespace
