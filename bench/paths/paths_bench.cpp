@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "collate_sorts.h"
 #include "instruction_set_testing.h"
 #ifndef _WIN32
 #include "conversions.h"
@@ -56,12 +57,16 @@ volatile long sink;
 
 }  // namespace
 
-// With --sort-keys, only the sort keys' tables; with --unicode, only the
-// UTF-8 rows.
+// With --sort-keys, only the sort keys' tables; with --collate-sorts, only
+// the sorts by CompareStringA; with --unicode, only the UTF-8 rows.
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--sort-keys") == 0) {
         report_sort_keys();
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--collate-sorts") == 0) {
+        report_collate_sorts();
         return 0;
     }
 #ifndef _WIN32
@@ -191,6 +196,7 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     report_sort_keys();
+    report_collate_sorts();
 #ifndef _WIN32
     report_conversions();  // against iconv(3), which Windows lacks
     report_unicode();
