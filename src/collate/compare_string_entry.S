@@ -42,10 +42,12 @@
 // Microsoft x64: the flags in edx, lpString1 in r8, cchCount1 in r9d,
 // lpString2 and cchCount2 above the return address and the home slots of the
 // four register arguments.  The entry keeps the second string in r10 and uses
-// rax, rcx (the locale, which nothing reads), r9 and r11.  It moves no
+// rax, rcx (the locale, which nothing reads), r9 and r11, and under case
+// folding rdx, with the flags in its home slot meanwhile.  It moves no
 // non-volatile register and never rsp: a leaf, which needs no unwind entry.
 #define SORT_WEIGHTS _ZN8langfunc15SortWeightTableE
 #define FOLDED_WEIGHTS _ZN8langfunc21FoldedSortWeightTableE
+#define FLAGS_HOME 16(%rsp)  // the home slot of rdx
 #define STRING2 40(%rsp)
 #define COUNT2 48(%rsp)
 #define WORD_BYTES 8
@@ -58,17 +60,21 @@
     ja      \target
 .endm
 
-// Under case folding: the keys of bytes 0 to 3 at `string` packed into `key`
-// (byte 0 lowest), each looked up through `temp` in the table at rcx.
-.macro packed_keys string, key, key64, temp, temp64
-    movzbl  (\string), \key
-    movzbl  (%rcx,\key64), \key
-    .irp k, 1, 2, 3
-    movzbl  \k(\string), \temp
-    movzbl  (%rcx,\temp64), \temp
-    shll    $(8 * \k), \temp
-    orl     \temp, \key
-    .endr
+// Under case folding: keys 0 to 3 of `string` packed into eax (key 0
+// lowest), each the entry of its byte in the table at rcx, looked up through
+// rdx; keys 1 and 3 go straight into ah, keys 2 and 3 through r11.
+.macro packed_keys string
+    movzbl  2(\string), %edx
+    movzbl  (%rcx,%rdx), %eax
+    movzbl  3(\string), %edx
+    movb    (%rcx,%rdx), %ah
+    shll    $16, %eax
+    movl    %eax, %r11d
+    movzbl  (\string), %edx
+    movzbl  (%rcx,%rdx), %eax
+    movzbl  1(\string), %edx
+    movb    (%rcx,%rdx), %ah
+    orl     %r11d, %eax
 .endm
 
 // In `flags`, the high bit of each of `key`'s keys at or below the weight
@@ -126,34 +132,39 @@ CompareStringA:
     sbbl    %eax, %eax
     leal    3(%rax,%rax), %eax  // CSTR_LESS_THAN (1) when below, else CSTR_GREATER_THAN (3)
     ret
-    ret
 
-// The keys packed in eax and r11d, the flags of low keys in ecx, where the
-// keys differ in r9d; the result is made before the test that may drop it, so
-// that the keys' registers serve the test.
+// The keys packed in r9d for the first string and in eax for the second,
+// the flags in the home slot of rdx meanwhile; then the flags of low keys in
+// ecx, where the keys differ in edx.  The result is made before the test
+// that may drop it, so that the keys' registers serve the test.
 .Lfolded:
+    movl    %edx, FLAGS_HOME
     leaq    FOLDED_WEIGHTS(%rip), %rcx
-    packed_keys %r8, %eax, %rax, %r9d, %r9
-    packed_keys %r10, %r11d, %r11, %r9d, %r9
-    low_keys %eax, %rax, %ecx
-    low_keys %r11d, %r11, %r9d
-    orl     %r9d, %ecx
+    packed_keys %r8
+    movl    %eax, %r9d
+    packed_keys %r10
+    low_keys %r9d, %r9, %ecx
+    low_keys %eax, %rax, %r11d
+    orl     %r11d, %ecx
     andl    $HIGH_BITS, %ecx
     shrl    $7, %ecx  // a low key's flag at bit 0 of its byte
-    movl    %eax, %r9d
-    xorl    %r11d, %r9d
-    jz      .Lrest  // four equal keys
+    movl    %r9d, %edx
+    xorl    %eax, %edx
+    jz      .Lfolded_rest  // four equal keys
+    bswapl  %r9d
     bswapl  %eax
-    bswapl  %r11d
-    cmpl    %r11d, %eax
+    cmpl    %eax, %r9d
     sbbl    %eax, %eax
     leal    3(%rax,%rax), %eax
-    leal    -1(%r9), %r11d
-    xorl    %r11d, %r9d  // the bits up to the first one that differs
-    testl   %r9d, %ecx
-    jnz     .Lrest  // a low key at or before the first difference
+    leal    -1(%rdx), %r11d
+    xorl    %r11d, %edx  // the bits up to the first one that differs
+    testl   %edx, %ecx
+    jnz     .Lfolded_rest  // a low key at or before the first difference
     ret
 
+.Lfolded_rest:
+    movl    FLAGS_HOME, %edx
+    jmp     .Lrest
 .Lcounted:
     jmp     langfunc_compare_string_counted
 .Lrest_word:
@@ -183,6 +194,7 @@ CompareStringA:
 #define COUNT1 16(%esp)
 #define STRING2 20(%esp)
 #define COUNT2 24(%esp)
+#define STRING2_PAST_EBX 24(%esp)  // lpString2 once ebx is saved
 #define WORD_BYTES 4
 
 .macro word_may_cross string, target
@@ -192,17 +204,24 @@ CompareStringA:
     ja      \target
 .endm
 
-// Under case folding: the keys of bytes 0 to 3 at `string` packed into `key`
-// (byte 0 lowest), each looked up through `temp`.
-.macro packed_keys string, key, temp
-    movzbl  (\string), \key
-    movzbl  FOLDED_WEIGHTS(\key), \key
-    .irp k, 1, 2, 3
-    movzbl  \k(\string), \temp
-    movzbl  FOLDED_WEIGHTS(\temp), \temp
-    shll    $(8 * \k), \temp
-    orl     \temp, \key
-    .endr
+// Under case folding: key k is the FOLDED_WEIGHTS entry of byte k of a
+// string, looked up through `index` (a byte is loaded into it, then its key
+// into `into`, where the 8-bit register names a byte of a wider one).
+.macro key k, string, index, into
+    movzbl  \k(\string), \index
+    .ifc \into,%ah
+    movb    FOLDED_WEIGHTS(\index), \into
+    .else
+    .ifc \into,%bh
+    movb    FOLDED_WEIGHTS(\index), \into
+    .else
+    .ifc \into,%ch
+    movb    FOLDED_WEIGHTS(\index), \into
+    .else
+    movzbl  FOLDED_WEIGHTS(\index), \into
+    .endif
+    .endif
+    .endif
 .endm
 
 // In `flags`, the high bit of each of `key`'s keys at or below the weight
@@ -267,29 +286,43 @@ _CompareStringA@24:
     leal    3(%eax,%eax), %eax  // CSTR_LESS_THAN (1) when below, else CSTR_GREATER_THAN (3)
     ret     $24
 
-// The keys packed in eax and edx, the flags of low keys in ecx, where the
-// keys differ in ebx; the result is made before the test that may drop it, so
-// that the keys' registers serve the test.
+// Keys 0 to 3 packed into eax for the first string and into ecx for the
+// second (key 0 lowest), keys 2 and 3 through ebx, the second string's
+// address loaded again into ecx; then the flags of low keys in ebx, where
+// the keys differ in edx.  The result is made before the test that may drop
+// it, so that the keys' registers serve the test.
 .Lfolded:
     pushl   %ebx
-    packed_keys %edx, %eax, %ebx
-    packed_keys %ecx, %edx, %ebx
-    low_keys %eax, %ecx
-    low_keys %edx, %ebx
+    key     0, %edx, %ecx, %eax
+    key     1, %edx, %ecx, %ah
+    key     2, %edx, %ecx, %ebx
+    key     3, %edx, %ecx, %bh
+    shll    $16, %ebx
+    orl     %ebx, %eax
+    movl    STRING2_PAST_EBX, %ecx
+    key     2, %ecx, %edx, %ebx
+    key     3, %ecx, %edx, %bh
+    shll    $16, %ebx
+    movzbl  1(%ecx), %edx
+    key     0, %ecx, %ecx, %ecx
+    movb    FOLDED_WEIGHTS(%edx), %ch  // key 1
     orl     %ebx, %ecx
-    andl    $HIGH_BITS, %ecx
-    shrl    $7, %ecx  // a low key's flag at bit 0 of its byte
-    movl    %eax, %ebx
-    xorl    %edx, %ebx
+    low_keys %eax, %ebx
+    low_keys %ecx, %edx
+    orl     %edx, %ebx
+    andl    $HIGH_BITS, %ebx
+    shrl    $7, %ebx  // a low key's flag at bit 0 of its byte
+    movl    %eax, %edx
+    xorl    %ecx, %edx
     jz      .Lfolded_rest  // four equal keys
     bswapl  %eax
-    bswapl  %edx
-    cmpl    %edx, %eax
+    bswapl  %ecx
+    cmpl    %ecx, %eax
     sbbl    %eax, %eax
     leal    3(%eax,%eax), %eax
-    leal    -1(%ebx), %edx
-    xorl    %edx, %ebx  // the bits up to the first one that differs
-    testl   %ebx, %ecx
+    leal    -1(%edx), %ecx
+    xorl    %ecx, %edx  // the bits up to the first one that differs
+    testl   %edx, %ebx
     jnz     .Lfolded_rest  // a low key at or before the first difference
     popl    %ebx
     ret     $24
