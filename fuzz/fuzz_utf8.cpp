@@ -3,8 +3,9 @@
 // the strict form's offender; the strict form gives the lenient result up to
 // its offender, which is one; UTF-8 made of host bytes comes back as the
 // same bytes; a case map's result is well-formed UTF-8; the one-block
-// conversion of the sort key is the loops' result, zero-terminated.  The
-// text lies in an allocation of exactly its bytes.
+// conversion of the sort key is the loops' result, zero-terminated, and
+// the mapped block its bytes mapped, cut to the room.  The text lies in an
+// allocation of exactly its bytes.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -51,6 +52,25 @@ bool well_formed(const Bytes& utf8)
     return true;
 }
 
+// One block through a map (here each byte XOR 'Z', so that Z's entry is 0):
+// the loops' `size` bytes `host` (null where the whole text by blocks is
+// refused), each as its entry, the first `room` of them and nothing after;
+// refused where the whole text is, beyond one block, or where an entry is 0.
+void check_mapped(const uint8_t* text, size_t length, size_t room, const uint8_t* host, size_t size)
+{
+    langfunc::ByteTable map{};
+    for (int b = 0; b < 256; ++b) map.entry[b] = static_cast<uint8_t>(b ^ 'Z');
+    Bytes mapped(room + 1, 0xEE);
+    const size_t count = kCpuBlocks.to_mapped(text, length, map, &mapped[0], room);
+    if (host == nullptr || length > 64 || std::memchr(host, 'Z', size) != nullptr) {
+        FUZZ_CHECK(count == langfunc::kBlocksRefused);
+        return;
+    }
+    FUZZ_CHECK(count == size);
+    for (size_t i = 0; i < room; ++i) FUZZ_CHECK(mapped[i] == (i < count ? map[host[i]] : 0xEE));
+    FUZZ_CHECK(mapped[room] == 0xEE);
+}
+
 void check_blocks(const uint8_t* text, size_t length, size_t room)
 {
     Bytes with, without;
@@ -62,6 +82,7 @@ void check_blocks(const uint8_t* text, size_t length, size_t room)
     uint8_t whole[520];
     if (length + 64 > sizeof whole) return;
     const size_t size = kCpuBlocks.to_host_whole(text, length, whole);
+    check_mapped(text, length, room, size == langfunc::kBlocksRefused ? nullptr : without.data(), b.size);
     if (size == langfunc::kBlocksRefused) return;
     FUZZ_CHECK(size == b.size && std::memcmp(whole, without.data(), size) == 0 && whole[size] == 0);
 }
