@@ -147,11 +147,46 @@ LANGFUNC_AVX512_INLINE int widen_last(const Constants& k, __m512i v, __mmask64 z
     return static_cast<int>(lane_count(stored));
 }
 
+// The long ways of a call (more than 64 bytes, and the measure), out of
+// line: on the 32-bit build they take their three arguments in registers
+// (regparm), and the short ways call them by long_way below.
+#if defined(__i386__)
+#define LANGFUNC_REGISTER_ARGUMENTS __attribute__((regparm(3)))
+#else
+#define LANGFUNC_REGISTER_ARGUMENTS
+#endif
+#define LANGFUNC_LONG_WAY __attribute__((noinline)) LANGFUNC_REGISTER_ARGUMENTS LANGFUNC_AVX512
+
+using LongWay = int(LANGFUNC_REGISTER_ARGUMENTS*)(const uint8_t* src, WCHAR* dst, int n);
+
+// A call of a long way that GCC does not count as a call on the 32-bit
+// build: there a function that calls out while it uses 512-bit values
+// aligns its stack to 64 bytes behind a frame pointer, and every short
+// call paid that frame (a tenth of its time).  The long way keeps ebx,
+// esi, edi and ebp, as every function does; the clobbers name all else it
+// may change.  The stack needs no alignment for it: a 32-bit function
+// aligns its own, as its callers promise only 4 bytes.
+template <LongWay kWay>
+LANGFUNC_AVX512_INLINE int long_way(const uint8_t* src, WCHAR* dst, int n)
+{
+#if defined(__i386__)
+    int result;
+    __asm__ volatile("call %P[way]"
+                     : "=a"(result), "+d"(dst), "+c"(n)
+                     : "a"(src), [way] "i"(kWay)
+                     : "memory", "cc", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "k0", "k1",
+                       "k2", "k3", "k4", "k5", "k6", "k7");
+    return result;
+#else
+    return kWay(src, dst, n);
+#endif
+}
+
 // More than 64 bytes: a first block, then whole blocks from the target's
 // first line on (over units the first stored with the same values), then
 // the last 64 again.  A target too long for the caches is streamed from
-// that line on.  A function of its own, as widen_steps_on below.
-__attribute__((noinline)) LANGFUNC_AVX512 void widen_long(const uint8_t* src, WCHAR* dst, int n)
+// that line on.  Returns n.
+LANGFUNC_LONG_WAY int widen_long(const uint8_t* src, WCHAR* dst, int n)
 {
     const Constants k = constants();
     const int to_line = units_before_line(dst);
@@ -165,12 +200,16 @@ __attribute__((noinline)) LANGFUNC_AVX512 void widen_long(const uint8_t* src, WC
         i = widen_blocks<false>(k, src, dst, head, n);
     }
     if (i < n) widen_block<false>(k, _mm512_loadu_si512(src + n - 64), dst + n - 64);
+    return n;
 }
 
 // Up to 64 bytes take one block through masks.
 LANGFUNC_AVX512 inline void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 {
-    if (n > 64) return widen_long(src, dst, n);
+    if (n > 64) {
+        long_way<widen_long>(src, dst, n);
+        return;
+    }
     const __mmask64 lanes = byte_lanes_below(static_cast<unsigned>(n));
     widen_part(constants(), _mm512_maskz_loadu_epi8(lanes, src), dst, lanes);
 }
@@ -181,10 +220,8 @@ LANGFUNC_AVX512 inline void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 // streamed when a counted call of `capacity` bytes would be: a target that
 // large was most likely sized to the string, by a first call that counted
 // it, and a short string in it costs no more than a few lines written past
-// the caches.  A function of its own, so that a short call does not set up
-// the stack and the registers of the long loops (the 32-bit build aligns
-// its stack to 64 bytes for them).
-__attribute__((noinline)) LANGFUNC_AVX512 int widen_steps_on(const uint8_t* src, WCHAR* dst, int capacity)
+// the caches.
+LANGFUNC_LONG_WAY int widen_steps_on(const uint8_t* src, WCHAR* dst, int capacity)
 {
     const Constants k = constants();
     __m512i v;
@@ -216,7 +253,19 @@ LANGFUNC_AVX512 inline int widen_terminated(const uint8_t* src, WCHAR* dst, int 
     if (!_kortestz_mask64_u8(zeros, zeros) || static_cast<int>(first) == capacity)
         return widen_last(k, v, zeros, dst, first);
     widen_block<false>(k, v, dst);
-    return widen_steps_on(src, dst, capacity);
+    return long_way<widen_steps_on>(src, dst, capacity);
+}
+
+// The measure of a zero-terminated source (a capacity of 0), the SSE2 way,
+// up to and including the zero and no more than `limit`.
+LANGFUNC_LONG_WAY int measured_length(const uint8_t* src, WCHAR*, int limit)
+{
+    return sse2::terminated_length(src, limit);
+}
+
+LANGFUNC_AVX512 inline int terminated_length(const uint8_t* src, int limit)
+{
+    return long_way<measured_length>(src, nullptr, limit);
 }
 
 }  // namespace
@@ -226,7 +275,7 @@ LANGFUNC_AVX512 inline int widen_terminated(const uint8_t* src, WCHAR* dst, int 
 LANGFUNC_AVX512 int LANGFUNC_STDCALL multi_byte_to_wide_char(UINT CodePage, DWORD /*dwFlags*/, LPCSTR lpMultiByteStr,
                                                              int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar)
 {
-    return widen_call<sse2::terminated_length<uint8_t>, widen_counted, widen_terminated>(
+    return widen_call<terminated_length, widen_counted, widen_terminated>(
         CodePage, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar);
 }
 
