@@ -81,7 +81,7 @@ bool narrow_searched(const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte
 namespace avx2 {
 LANGFUNC_AVX2 bool narrow_few(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
 bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int n, uint8_t default_byte);
-LANGFUNC_SSE2 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity, uint8_t default_byte,
+LANGFUNC_AVX2 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity, uint8_t default_byte,
                                     bool& used_default);
 }  // namespace avx2
 

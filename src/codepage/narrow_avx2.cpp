@@ -347,13 +347,14 @@ LANGFUNC_AVX2_INLINE unsigned zero_lanes_of_32(const WCHAR* src)
 }
 
 // The place of the first zero in the step of 64 units at `src`, which is
-// read whole, or 64.
+// read whole, or 64.  The half is picked by a mask, not by a branch: a
+// short string's zero lies in either as often.
 LANGFUNC_AVX2_INLINE int first_zero_of_step(const WCHAR* src)
 {
-    const unsigned low = zero_lanes_of_32(src);
-    if (low != 0) return __builtin_ctz(low);
-    const unsigned high = zero_lanes_of_32(src + 32);
-    return high != 0 ? 32 + __builtin_ctz(high) : 64;
+    const unsigned low = zero_lanes_of_32(src), high = zero_lanes_of_32(src + 32);
+    const unsigned in_high = 0u - static_cast<unsigned>(low == 0);  // all ones when the zero is not in the low half
+    const unsigned half = low | (high & in_high);
+    return half == 0 ? 64 : static_cast<int>((in_high & 32u) + __builtin_ctz(half));
 }
 
 // Where a zero-terminated source was found to end: `zero` is the place of
@@ -482,18 +483,21 @@ bool narrow_many(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, in
 }
 
 // The zero of a source longer than 64 units is sought while it is
-// converted; a shorter one is measured first, at one look when it can be.
-// A first look that found no zero among 64 units in one page hands the
-// source on without measuring them again.  SSE2 code: it only measures.
-LANGFUNC_SSE2 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
+// converted; a shorter one is measured first, at one look of four blocks
+// when its 64 units lie in one page.  A first look that found no zero
+// there hands the source on without measuring them again.
+LANGFUNC_AVX2 int narrow_terminated(const ReverseLookup& lookup, const WCHAR* src, uint8_t* dst, int capacity,
                                     uint8_t default_byte, bool& used_default)
 {
-    const auto* units = reinterpret_cast<const uint16_t*>(src);
-    int n = sse2::short_terminated_length(units, capacity);
-    if (n == 0) {
-        if (within_one_page(src, kShortSource * sizeof(WCHAR)))
+    int n;
+    if (within_one_page(src, kShortSource * sizeof(WCHAR))) {
+        const int zero = first_zero_of_step(src);
+        if (zero == kShortSource && capacity > kShortSource)
             return convert_searching(lookup, src, dst, capacity, default_byte, used_default);
-        n = sse2::terminated_length(units, capacity < kShortSource ? capacity : kShortSource);
+        n = zero < capacity ? zero + 1 : capacity;
+    } else {
+        n = sse2::terminated_length(reinterpret_cast<const uint16_t*>(src),
+                                    capacity < kShortSource ? capacity : kShortSource);
         if (n == kShortSource && src[kShortSource - 1] != 0 && capacity > kShortSource)
             return convert_searching(lookup, src, dst, capacity, default_byte, used_default);
     }
