@@ -223,8 +223,9 @@ LANGFUNC_AVX2 int convert_step(const uint8_t* src, WCHAR* dst, int i, int limit)
 // stretch at a time as above, each block, past one that holds the zero or
 // crosses a page, a careful step of 32.  Once the units converted pass the
 // streaming threshold, a step to the next line of the target, and from it
-// every stretch is streamed.  Returns the units stored.
-LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
+// every stretch is streamed.  Returns the units stored.  Out of line, as
+// widen_counted below.
+__attribute__((noinline)) LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int widen_terminated(const uint8_t* src, WCHAR* dst, int capacity)
 {
     const int n = sse2::short_terminated_length(src, capacity);
     if (n != 0) {
@@ -260,7 +261,10 @@ LANGFUNC_AVX2 LANGFUNC_READS_WHOLE_BLOCKS int widen_terminated(const uint8_t* sr
     return i;
 }
 
-void widen_counted(const uint8_t* src, WCHAR* dst, int n)
+// Out of line: inlined into the export, the registers of the long loops
+// would be saved and restored on every call (on x64 xmm6 to xmm15 belong
+// to the caller), a fifth of a short call's time.
+__attribute__((noinline)) void widen_counted(const uint8_t* src, WCHAR* dst, int n)
 {
     widen_counted_on<convert_ordinary, convert_streamed>(src, dst, n);
 }

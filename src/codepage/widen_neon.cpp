@@ -24,7 +24,10 @@ constexpr ByteTable byte_of_units(int shift)
 constexpr ByteTable kLowBytes = byte_of_units(0);
 constexpr ByteTable kHighBytes = byte_of_units(8);
 
-void widen_blocks(const uint8_t* src, WCHAR* dst, int n)
+// Out of line: inlined into the export, the registers of its two tables
+// (v8 to v15 among them, whose low halves belong to the caller) would be
+// saved and restored on every call.
+__attribute__((noinline)) void widen_blocks(const uint8_t* src, WCHAR* dst, int n)
 {
     const TableRegisters low = load_table(kLowBytes.entry), high = load_table(kHighBytes.entry);
     auto* out = reinterpret_cast<uint8_t*>(dst);
