@@ -13,6 +13,9 @@
 // first four bytes of each string, which are then their keys, into a word:
 // when no key at or below its limit comes before or at the first place where
 // the keys differ, the two words in string order (byte-swapped) decide.
+// Two equal first words (4 bytes under case folding and on 32-bit x86)
+// decide nothing and go straight on, so that strings with long equal
+// beginnings, as a host's keys often have, pay nothing for the packing.
 // Anything else, and strings whose word would cross into the next page, goes
 // to the C++ code from the place the entry reached
 // (langfunc_compare_string_from, and with counts
@@ -138,6 +141,9 @@ CompareStringA:
 // ecx, where the keys differ in edx.  The result is made before the test
 // that may drop it, so that the keys' registers serve the test.
 .Lfolded:
+    movl    (%r8), %eax
+    cmpl    (%r10), %eax
+    je      .Lrest  // equal words: nothing to decide here
     movl    %edx, FLAGS_HOME
     leaq    FOLDED_WEIGHTS(%rip), %rcx
     packed_keys %r8
@@ -255,11 +261,13 @@ _CompareStringA@24:
     movl    STRING2, %ecx
     word_may_cross %edx, .Lrest
     word_may_cross %ecx, .Lrest
+    movl    (%edx), %eax
+    cmpl    (%ecx), %eax
+    je      .Lrest  // equal words: nothing to decide here
     testb   $NORM_IGNORECASE, FLAGS
     jnz     .Lfolded
 
     pushl   %ebx
-    movl    (%edx), %eax
     movl    (%ecx), %ebx
     leal    -ABOVE_BYTE_LIMIT(%eax), %ecx
     orl     %eax, %ecx
@@ -291,6 +299,7 @@ _CompareStringA@24:
 // address loaded again into ecx; then the flags of low keys in ebx, where
 // the keys differ in edx.  The result is made before the test that may drop
 // it, so that the keys' registers serve the test.
+    .p2align 4
 .Lfolded:
     pushl   %ebx
     key     0, %edx, %ecx, %eax
