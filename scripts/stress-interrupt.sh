@@ -103,7 +103,9 @@ loop() {
         fi
         local said
         said=$(cat "$dir.err")
-        if [ $status -ne 130 ] || { [ -n "$said" ] && [ "$said" != "tervik: sort: interrupted" ]; }; then
+        # Before the command is known the message names none.
+        if [ $status -ne 130 ] || { [ -n "$said" ] && [ "$said" != "tervik: sort: interrupted" ] &&
+            [ "$said" != "tervik: interrupted" ]; }; then
             echo "loop $n run $run: exit $status, stderr '$(head -c 200 "$dir.err")'"
             wrong=$((wrong + 1))
             continue
