@@ -177,10 +177,11 @@ namespace {
 // The one thread that takes SIGINT under Wine (take_interrupt_signal): it
 // holds nothing and only waits, so Wine's start of the handler's thread
 // from the signal handler finds every lock free.
-DWORD WINAPI take_interrupts(void*)
+DWORD WINAPI take_interrupts(void* started)
 {
     take_interrupt_signal(true);
-    end_unstoppable();  // started
+    end_unstoppable();
+    SetEvent(static_cast<HANDLE>(started));
     for (;;) Sleep(INFINITE);
 }
 
@@ -192,17 +193,25 @@ void handle_interrupts()
                     DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(on_control, TRUE);
     if (!under_wine_on_linux()) return;
-    // A SIGINT that comes while no thread takes it waits for the taker, so
-    // the main thread refuses it at once.  Without the taker the main thread
-    // keeps taking the signal, as it did before.
-    begin_unstoppable();  // the taker's start
-    HANDLE taker = CreateThread(nullptr, 64 << 10, take_interrupts, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!taker) {
+    // The taker's start is waited for, by an interruption (a stretch of its
+    // own) and by the run: a run that ends at once, as a usage error does,
+    // would otherwise end the process while Wine still sets the thread up,
+    // which can kill Wine's process.  A SIGINT that comes while no thread
+    // takes it waits for the taker, so the main thread refuses it at once.
+    // Without the taker the main thread keeps taking the signal, as it did
+    // before.
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!started) return;
+    begin_unstoppable();
+    HANDLE taker = CreateThread(nullptr, 64 << 10, take_interrupts, started, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (taker) {
+        take_interrupt_signal(false);
+        WaitForSingleObject(started, INFINITE);
+        CloseHandle(taker);
+    } else {
         end_unstoppable();
-        return;
     }
-    CloseHandle(taker);
-    take_interrupt_signal(false);
+    CloseHandle(started);
 }
 
 }  // namespace tool
