@@ -10,9 +10,10 @@
 // below its limit, as the zero byte, the apostrophe and the hyphen-minus do:
 // two different bytes above it decide by their SortWeightTable weights.
 // Under NORM_IGNORECASE it packs the FoldedSortWeightTable weights of the
-// first four bytes of each string, which are then their keys, into a word:
-// when no key at or below its limit comes before or at the first place where
-// the keys differ, the two words in string order (byte-swapped) decide.
+// first four bytes of each string, which are then their keys, into a word in
+// string order (the first key highest): when no key at or below its limit
+// comes before or at the first place where the keys differ, the two words
+// decide.
 // Two equal first words (4 bytes under case folding and on 32-bit x86)
 // decide nothing and go straight on, so that strings with long equal
 // beginnings, as a host's keys often have, pay nothing for the packing.
@@ -23,10 +24,13 @@
 // equal keys and needed no full step, so the comparison from there has the
 // result of the whole.
 //
-// The first flagged byte of a word is found with the borrow trick: in
-// (w - limit * 0x01..) & ~w & 0x80.., where limit is one above the limit, the
-// lowest set bit lies exactly in the first byte at or below the limit (only
-// bytes above that one can be flagged by a borrow).  tzcnt runs as bsf where
+// The bytes at or below a limit are flagged with the borrow trick: in
+// (w - limit * 0x01..) & ~w & 0x80.., where limit is one above the limit,
+// every such byte has its high bit set, and a borrow can set it only in a
+// byte of exactly that limit above such a byte.  In the plain word, the
+// first byte of the string is the lowest, so the lowest flag is exact; in
+// the packed keys it is the highest, and a flag the borrow sets there makes
+// the entry hand on a comparison it could have decided, never the reverse.  tzcnt runs as bsf where
 // the CPU lacks it, with the same result on the nonzero words it is given.
 
 #include "compare_string_entry.h"
@@ -63,25 +67,26 @@
     ja      \target
 .endm
 
-// Under case folding: keys 0 to 3 of `string` packed into eax (key 0
-// lowest), each the entry of its byte in the table at rcx, looked up through
-// rdx; keys 1 and 3 go straight into ah, keys 2 and 3 through r11.
+// Under case folding: keys 0 to 3 of `string` packed into eax in string
+// order (key 0 highest), each the entry of its byte in the table at rcx,
+// looked up through rdx; keys 0 and 2 go straight into ah, keys 0 and 1
+// through r11.
 .macro packed_keys string
-    movzbl  2(\string), %edx
+    movzbl  1(\string), %edx
     movzbl  (%rcx,%rdx), %eax
-    movzbl  3(\string), %edx
+    movzbl  (\string), %edx
     movb    (%rcx,%rdx), %ah
     shll    $16, %eax
     movl    %eax, %r11d
-    movzbl  (\string), %edx
+    movzbl  3(\string), %edx
     movzbl  (%rcx,%rdx), %eax
-    movzbl  1(\string), %edx
+    movzbl  2(\string), %edx
     movb    (%rcx,%rdx), %ah
     orl     %r11d, %eax
 .endm
 
 // In `flags`, the high bit of each of `key`'s keys at or below the weight
-// limit, and maybe of keys after the first such; other bits besides.
+// limit, and maybe of a key one above it over such a key; other bits besides.
 .macro low_keys key, key64, flags
     leal    -ABOVE_WEIGHT_LIMIT(\key64), \flags
     orl     \key, \flags
@@ -138,7 +143,7 @@ CompareStringA:
 
 // The keys packed in r9d for the first string and in eax for the second,
 // the flags in the home slot of rdx meanwhile; then the flags of low keys in
-// ecx, where the keys differ in edx.  The result is made before the test
+// r11d, where the keys differ in edx.  The result is made before the test
 // that may drop it, so that the keys' registers serve the test.
 .Lfolded:
     movl    (%r8), %eax
@@ -149,22 +154,18 @@ CompareStringA:
     packed_keys %r8
     movl    %eax, %r9d
     packed_keys %r10
-    low_keys %r9d, %r9, %ecx
-    low_keys %eax, %rax, %r11d
-    orl     %r11d, %ecx
-    andl    $HIGH_BITS, %ecx
-    shrl    $7, %ecx  // a low key's flag at bit 0 of its byte
+    low_keys %r9d, %r9, %r11d
+    low_keys %eax, %rax, %edx
+    orl     %edx, %r11d
+    andl    $HIGH_BITS, %r11d
     movl    %r9d, %edx
     xorl    %eax, %edx
     jz      .Lfolded_rest  // four equal keys
-    bswapl  %r9d
-    bswapl  %eax
     cmpl    %eax, %r9d
     sbbl    %eax, %eax
     leal    3(%rax,%rax), %eax
-    leal    -1(%rdx), %r11d
-    xorl    %r11d, %edx  // the bits up to the first one that differs
-    testl   %edx, %ecx
+    bsrl    %edx, %ecx  // a bit of the first byte where the keys differ
+    shrl    %cl, %r11d  // leaves the flags of that byte and those before it
     jnz     .Lfolded_rest  // a low key at or before the first difference
     ret
 
@@ -231,7 +232,7 @@ CompareStringA:
 .endm
 
 // In `flags`, the high bit of each of `key`'s keys at or below the weight
-// limit, and maybe of keys after the first such; other bits besides.
+// limit, and maybe of a key one above it over such a key; other bits besides.
 .macro low_keys key, flags
     leal    -ABOVE_WEIGHT_LIMIT(\key), \flags
     orl     \key, \flags
@@ -295,43 +296,39 @@ _CompareStringA@24:
     ret     $24
 
 // Keys 0 to 3 packed into eax for the first string and into ecx for the
-// second (key 0 lowest), keys 2 and 3 through ebx, the second string's
-// address loaded again into ecx; then the flags of low keys in ebx, where
-// the keys differ in edx.  The result is made before the test that may drop
+// second in string order (key 0 highest), keys 0 and 1 through ebx, the
+// second string's address loaded again into ecx; then the flags of low keys
+// in ebx, where the keys differ in edx.  The result is made before the test that may drop
 // it, so that the keys' registers serve the test.
     .p2align 4
 .Lfolded:
     pushl   %ebx
-    key     0, %edx, %ecx, %eax
-    key     1, %edx, %ecx, %ah
-    key     2, %edx, %ecx, %ebx
-    key     3, %edx, %ecx, %bh
+    key     3, %edx, %ecx, %eax
+    key     2, %edx, %ecx, %ah
+    key     1, %edx, %ecx, %ebx
+    key     0, %edx, %ecx, %bh
     shll    $16, %ebx
     orl     %ebx, %eax
     movl    STRING2_PAST_EBX, %ecx
-    key     2, %ecx, %edx, %ebx
-    key     3, %ecx, %edx, %bh
+    key     1, %ecx, %edx, %ebx
+    key     0, %ecx, %edx, %bh
     shll    $16, %ebx
-    movzbl  1(%ecx), %edx
-    key     0, %ecx, %ecx, %ecx
-    movb    FOLDED_WEIGHTS(%edx), %ch  // key 1
+    movzbl  2(%ecx), %edx
+    key     3, %ecx, %ecx, %ecx
+    movb    FOLDED_WEIGHTS(%edx), %ch  // key 2
     orl     %ebx, %ecx
     low_keys %eax, %ebx
     low_keys %ecx, %edx
     orl     %edx, %ebx
     andl    $HIGH_BITS, %ebx
-    shrl    $7, %ebx  // a low key's flag at bit 0 of its byte
     movl    %eax, %edx
     xorl    %ecx, %edx
     jz      .Lfolded_rest  // four equal keys
-    bswapl  %eax
-    bswapl  %ecx
     cmpl    %ecx, %eax
     sbbl    %eax, %eax
     leal    3(%eax,%eax), %eax
-    leal    -1(%edx), %ecx
-    xorl    %ecx, %edx  // the bits up to the first one that differs
-    testl   %edx, %ebx
+    bsrl    %edx, %ecx  // a bit of the first byte where the keys differ
+    shrl    %cl, %ebx  // leaves the flags of that byte and those before it
     jnz     .Lfolded_rest  // a low key at or before the first difference
     popl    %ebx
     ret     $24
