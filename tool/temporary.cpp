@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host_path.h"
+#include "parking.h"
 #include "run_watch.h"
 #include "text.h"
 #include "unstoppable.h"
@@ -80,10 +81,7 @@ BOOL WINAPI on_control(DWORD event)
     static LONG volatile stopping = 0;
     take_interrupt_signal(false);  // this thread is at work now
     InterlockedIncrement(&events);
-    if (InterlockedExchange(&stopping, 1) != 0) {
-        Sleep(INFINITE);
-        return TRUE;
-    }
+    if (InterlockedExchange(&stopping, 1) != 0) sleep_for_ever();
     // Stop the work first, then close the temporaries, which removes them
     // before the exit status is seen.  The main thread is stopped only when
     // no stretch that must not be cut is running (unstoppable.h).
@@ -182,7 +180,10 @@ DWORD WINAPI take_interrupts(void* started)
     take_interrupt_signal(true);
     end_unstoppable();
     SetEvent(static_cast<HANDLE>(started));
-    for (;;) Sleep(INFINITE);
+    // In Linux's sleep, not Wine's: the process ends while this thread
+    // sleeps, and a thread inside a request to Wine's server then can
+    // leave "wine client error" on standard error (parking.h).
+    sleep_for_ever();
 }
 
 }  // namespace

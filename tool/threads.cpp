@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "parking.h"
 #include "unstoppable.h"
 #include "wine_host.h"
 
@@ -17,19 +18,22 @@ namespace {
 // its next part, until the process ends: a thread that ends is, like one
 // that starts, a moment at which Wine's process can die of SIGSEGV when it
 // is ended (by the control handler, from another thread), and a worker
-// that is kept ends only with the process, from a wait.
+// that is kept ends only with the process, from a wait.  Every wait and
+// wake here is parking.h's, in Linux under Wine: a worker parked, or one
+// that has just reported its part done, is in no request to Wine's server
+// when the process ends.
 struct Worker {
     unsigned index;
-    HANDLE go;  // set by run_threads for each part, reset by the worker
+    LONG volatile given = 0;  // the parts given to it so far, one a call
 };
 
 struct Pool {
     std::vector<Worker*> workers;  // workers[i] runs part i + 1
-    HANDLE done = CreateSemaphoreW(nullptr, 0, 0x7fffffff, nullptr);
+    LONG volatile done = 0;        // the parts done in the current call
     const std::function<void(unsigned)>* work = nullptr;
 };
 
-// Never destroyed: the workers wait on its events until the process ends.
+// Never destroyed: the workers wait on its words until the process ends.
 Pool& pool()
 {
     static Pool* const p = new Pool;
@@ -38,13 +42,14 @@ Pool& pool()
 
 DWORD WINAPI run_worker(void* argument)
 {
-    const Worker& worker = *static_cast<const Worker*>(argument);
+    Worker& worker = *static_cast<Worker*>(argument);
     take_interrupt_signal(false);
     end_unstoppable();  // started: from its first line on, it may be stopped
-    for (;;) {
-        WaitForSingleObject(worker.go, INFINITE);
+    for (LONG taken = 0;; ++taken) {
+        sleep_while(worker.given, taken);
         (*pool().work)(worker.index);
-        ReleaseSemaphore(pool().done, 1, nullptr);
+        InterlockedIncrement(&pool().done);
+        wake_sleepers(pool().done);
     }
 }
 
@@ -54,17 +59,15 @@ DWORD WINAPI run_worker(void* argument)
 void grow(unsigned count)
 {
     Pool& p = pool();
-    if (p.workers.size() >= count || !p.done) return;
+    if (p.workers.size() >= count) return;
     p.workers.reserve(count);
     while (p.workers.size() < count) {
-        auto worker = std::make_unique<Worker>(
-            Worker{static_cast<unsigned>(p.workers.size() + 1), CreateEventW(nullptr, FALSE, FALSE, nullptr)});
-        if (!worker->go) return;
+        auto worker = std::make_unique<Worker>();
+        worker->index = static_cast<unsigned>(p.workers.size() + 1);
         begin_unstoppable();
         HANDLE thread = CreateThread(nullptr, 64 << 10, run_worker, worker.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
         if (!thread) {
             end_unstoppable();  // it will not start
-            CloseHandle(worker->go);
             return;
         }
         CloseHandle(thread);
@@ -87,11 +90,16 @@ void run_threads(unsigned count, const std::function<void(unsigned)>& work)
     Pool& p = pool();
     grow(count - 1);
     const unsigned given = static_cast<unsigned>(std::min<std::size_t>(count - 1, p.workers.size()));
-    p.work = &work;  // seen by the workers through SetEvent, a barrier
-    for (unsigned i = 0; i < given; ++i) SetEvent(p.workers[i]->go);
+    p.work = &work;  // seen by the workers through the interlocked increment, a barrier
+    InterlockedExchange(&p.done, 0);
+    for (unsigned i = 0; i < given; ++i) {
+        InterlockedIncrement(&p.workers[i]->given);
+        wake_sleepers(p.workers[i]->given);
+    }
     work(0);
     for (unsigned i = given + 1; i < count; ++i) work(i);  // parts without a worker
-    for (unsigned i = 0; i < given; ++i) WaitForSingleObject(p.done, INFINITE);
+    for (LONG done; (done = InterlockedCompareExchange(&p.done, 0, 0)) != static_cast<LONG>(given);)
+        sleep_while(p.done, done);
 }
 
 }  // namespace tool

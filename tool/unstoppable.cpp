@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "parking.h"
+
 namespace tool {
 
 namespace {
@@ -21,7 +23,7 @@ void begin_unstoppable(long count)
     InterlockedExchangeAdd(&running, count);
     if (InterlockedCompareExchange(&stopping, 0, 0) == 0) return;
     InterlockedExchangeAdd(&running, -count);
-    Sleep(INFINITE);
+    sleep_for_ever();
 }
 
 void end_unstoppable(long count) { InterlockedExchangeAdd(&running, -count); }

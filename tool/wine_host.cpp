@@ -1,5 +1,6 @@
 #include "wine_host.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -44,6 +45,7 @@ const WineEntries& wine()
 enum : std::intptr_t {
     kClose = 3,
     kSigprocmask = 14,
+    kPause = 34,
     kGetpid = 39,
     kKill = 62,
     kFcntl = 72,
@@ -51,6 +53,7 @@ enum : std::intptr_t {
     kFchown = 93,
     kGetppid = 110,
     kPrctl = 157,
+    kFutex = 202,
     kStatx = 332,
 };
 
@@ -70,6 +73,7 @@ std::intptr_t linux_call(std::intptr_t number, std::intptr_t a, std::intptr_t b 
 enum : std::intptr_t {
     kClose = 6,
     kGetpid = 20,
+    kPause = 29,
     kKill = 37,
     kFcntl = 55,
     kGetppid = 64,
@@ -77,6 +81,7 @@ enum : std::intptr_t {
     kPrctl = 172,
     kSigprocmask = 175,
     kFchown = 207,
+    kFutex = 240,
     kStatx = 383,
 };
 
@@ -111,6 +116,8 @@ constexpr std::intptr_t kSetParentDeathSignal = 1;  // PR_SET_PDEATHSIG
 constexpr std::intptr_t kSigint = 2;
 constexpr std::intptr_t kBlockSignals = 0;        // SIG_BLOCK
 constexpr std::intptr_t kUnblockSignals = 1;      // SIG_UNBLOCK
+constexpr std::intptr_t kFutexWait = 128;         // FUTEX_WAIT | FUTEX_PRIVATE_FLAG
+constexpr std::intptr_t kFutexWake = 129;         // FUTEX_WAKE | FUTEX_PRIVATE_FLAG
 constexpr std::intptr_t kGetDescriptorFlags = 1;  // F_GETFD
 constexpr std::intptr_t kCloseOnExec = 1;         // FD_CLOEXEC
 constexpr std::intptr_t kAtEmptyPath = 0x1000;
@@ -201,5 +208,19 @@ void take_interrupt_signal(bool take)
     linux_call(kSigprocmask, take ? kUnblockSignals : kBlockSignals, reinterpret_cast<std::intptr_t>(&sigint), 0,
                sizeof sigint);
 }
+
+void sleep_in_linux_while(LONG volatile* word, LONG value)
+{
+    // Returns at once when the word has changed already, and now and then
+    // without a change (a signal's handler has run): the caller looks again.
+    linux_call(kFutex, reinterpret_cast<std::intptr_t>(word), kFutexWait, value, 0);
+}
+
+void wake_in_linux(LONG volatile* word)
+{
+    linux_call(kFutex, reinterpret_cast<std::intptr_t>(word), kFutexWake, INT_MAX);
+}
+
+void pause_in_linux() { linux_call(kPause, 0); }
 
 }  // namespace tool

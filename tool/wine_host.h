@@ -38,6 +38,21 @@ void stop_with_parent();
 // signal, and one thread that does nothing but wait takes it.
 void take_interrupt_signal(bool take);
 
+// Linux's own sleeps, for a thread of the tool that waits while the process
+// may end: under Wine every Windows wait is a request to Wine's server, and
+// a process that ends while one of its threads is inside a request can
+// leave "wine client error" on standard error and a wrong exit status.  A
+// thread asleep in Linux is in no request.  Only under Wine on Linux.
+
+// Sleeps while *word holds `value`; may return without a change.
+void sleep_in_linux_while(LONG volatile* word, LONG value);
+
+// Wakes every thread asleep on `word`.
+void wake_in_linux(LONG volatile* word);
+
+// Sleeps until a signal's handler has run on this thread.
+void pause_in_linux();
+
 }  // namespace tool
 
 #endif
