@@ -25,13 +25,14 @@
 // result of the whole.
 //
 // The bytes at or below a limit are flagged with the borrow trick: in
-// (w - limit * 0x01..) & ~w & 0x80.., where limit is one above the limit,
-// every such byte has its high bit set, and a borrow can set it only in a
-// byte of exactly that limit above such a byte.  In the plain word, the
-// first byte of the string is the lowest, so the lowest flag is exact; in
-// the packed keys it is the highest, and a flag the borrow sets there makes
-// the entry hand on a comparison it could have decided, never the reverse.  tzcnt runs as bsf where
-// the CPU lacks it, with the same result on the nonzero words it is given.
+// (w - k * 0x01..) & ~w & 0x80.., k one above the limit, every such byte has
+// its high bit set, and a borrow can set it besides only in a byte equal to
+// k just above such a byte.  In the plain word the string's first byte is
+// the lowest, so the lowest flag is the first byte at or below the limit; in
+// the packed keys the first key is the highest, and a flag that a borrow sets
+// there only hands on a comparison the entry could have decided.  tzcnt runs
+// as bsf where the CPU lacks it, with the same result on the nonzero words it
+// is given.
 
 #include "compare_string_entry.h"
 
