@@ -30,10 +30,11 @@ names_record() { perl -0777 -ne 'exit(index($_, join("\0", split //, "TERVIK_EXI
 names_record "$tool_exe" && ! names_record "$release" && pass "the release tervik.exe carries no record's code" ||
     fail "TERVIK_EXIT_RECORD in the release tervik.exe, or not in the tests' build"
 
-# The stand-in plays one run a call: WRITTEN/ENDING, where WRITTEN is what
-# it leaves in the record (nothing: no record; '.': an empty one, as a tool
-# that started), or, where no record is asked for, its output; and ENDING
-# its exit status, or SEGV for a death by SIGSEGV.
+# The stand-in plays one run a call: WRITTEN/ENDING[/SAID], where WRITTEN
+# is what it leaves in the record (nothing: no record; '.': an empty one,
+# as a tool that started), or, where no record is asked for, its output;
+# ENDING its exit status, or SEGV for a death by SIGSEGV; and SAID a line
+# on its standard error.
 tree=$work/tree
 mkdir "$tree"
 cp "$runner" "${runner%/*}/wine-test-run" "$tree/"
@@ -42,7 +43,8 @@ cat >"$tree/wine-run" <<'EOF_STAND_IN'
 here=$(dirname "$0")
 calls=$(($(cat "$here/calls") + 1))
 echo $calls >"$here/calls"
-IFS=/ read -r written ending < <(sed -n "${calls}p" "$here/runs")
+IFS=/ read -r written ending said < <(sed -n "${calls}p" "$here/runs")
+[ -n "$said" ] && echo "$said" >&2
 if [ -z "${TERVIK_EXIT_RECORD:-}" ]; then
     [ -n "$written" ] && echo "$written"
 elif [ "$written" = . ]; then
@@ -89,6 +91,22 @@ wine-test-run|$lost/1|$lost/1|1|status 1
 wine-test-run|wine client error:4c: recvmsg: Connection reset by peer/1||1|
 wine-test-run|$lost/2||2|
 wine-test-run|[  FAILED  ]/1||1|
+EOF_TABLE
+
+# Through wine-tool-run, a run made once more leaves only the second run's
+# standard error (the lost server's line goes to the log), and a run that
+# counts gives its own.
+while IFS='|' read -r first second want; do
+    printf '%s\n%s\n' "$first" "$second" >"$tree/runs"
+    echo 0 >"$tree/calls"
+    "$tree/${runner##*/}" tool.exe sort >/dev/null 2>"$work/err"
+    shown="${first/$lost/the lost server}${second:+ then $second}"
+    [ "$(cat "$work/err")" = "$want" ] && pass "wine-tool-run: $shown: standard error '$want'" ||
+        fail "wine-tool-run: $shown: standard error '$(cat "$work/err")' (wanted '$want')"
+done <<EOF_TABLE
+/1/$lost|exit 0/0/sorted|sorted
+/1/$lost|/1/$lost|$lost
+exit 2/2/refused||refused
 EOF_TABLE
 
 finish
