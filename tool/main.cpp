@@ -18,6 +18,7 @@
 #include "run_watch.h"
 #include "temporary.h"
 #include "text.h"
+#include "threads.h"
 #include "wine_host.h"
 
 namespace tool {
@@ -143,6 +144,9 @@ int wmain(int argc, wchar_t** argv)
     int status = tool::run(args);
     status = tool::flush_standard_output(args, status);
     if (tool::silent_on_closed_pipe()) status = tool::kClosedPipe;
+    // The run's own threads end before it does (threads.h).
+    tool::end_threads();
+    tool::stop_taking_interrupts();
     tool::watch_run_end(static_cast<unsigned>(status));
     return status;
 }

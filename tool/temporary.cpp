@@ -174,16 +174,19 @@ namespace {
 
 // The one thread that takes SIGINT under Wine (take_interrupt_signal): it
 // holds nothing and only waits, so Wine's start of the handler's thread
-// from the signal handler finds every lock free.
+// from the signal handler finds every lock free.  It waits in Linux's
+// sleep, not Wine's, until stop_taking_interrupts (parking.h).
+HANDLE taker = nullptr;
+LONG volatile taker_ends = 0;
+
 DWORD WINAPI take_interrupts(void* started)
 {
     take_interrupt_signal(true);
     end_unstoppable();
     SetEvent(static_cast<HANDLE>(started));
-    // In Linux's sleep, not Wine's: the process ends while this thread
-    // sleeps, and a thread inside a request to Wine's server then can
-    // leave "wine client error" on standard error (parking.h).
-    sleep_for_ever();
+    sleep_while(taker_ends, 0);
+    take_interrupt_signal(false);
+    return 0;
 }
 
 }  // namespace
@@ -204,15 +207,28 @@ void handle_interrupts()
     HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!started) return;
     begin_unstoppable();
-    HANDLE taker = CreateThread(nullptr, 64 << 10, take_interrupts, started, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    taker = CreateThread(nullptr, 64 << 10, take_interrupts, started, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (taker) {
         take_interrupt_signal(false);
         WaitForSingleObject(started, INFINITE);
-        CloseHandle(taker);
     } else {
         end_unstoppable();
     }
     CloseHandle(started);
+}
+
+void stop_taking_interrupts()
+{
+    if (!taker) return;
+    // Its end is a stretch of its own: the handler, started from the
+    // taker's signal handler a moment before, ends the process only after.
+    begin_unstoppable();
+    InterlockedExchange(&taker_ends, 1);
+    wake_sleepers(taker_ends);
+    WaitForSingleObject(taker, INFINITE);
+    CloseHandle(taker);
+    taker = nullptr;
+    end_unstoppable();
 }
 
 }  // namespace tool

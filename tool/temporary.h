@@ -35,6 +35,12 @@ void close_temporary(HANDLE file);
 // Installs the console control handler.
 void handle_interrupts();
 
+// Ends the thread that handle_interrupts started to take SIGINT under Wine,
+// and returns once it has ended: at the run's end, so that no thread of the
+// tool's own is alive when the process goes (threads.h).  An interruption
+// from then on is not taken, and the run ends with its own status.
+void stop_taking_interrupts();
+
 // The command that an interruption names: "tervik: sort: interrupted".
 void name_interrupted_command(const char* command);
 

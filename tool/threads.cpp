@@ -15,25 +15,26 @@ namespace tool {
 namespace {
 
 // The workers, started as the calls need them and kept, each waiting for
-// its next part, until the process ends: a thread that ends is, like one
-// that starts, a moment at which Wine's process can die of SIGSEGV when it
-// is ended (by the control handler, from another thread), and a worker
-// that is kept ends only with the process, from a wait.  Every wait and
-// wake here is parking.h's, in Linux under Wine: a worker parked, or one
-// that has just reported its part done, is in no request to Wine's server
-// when the process ends.
+// its next part, until end_threads: a thread that ends is, like one that
+// starts, a moment at which Wine's process can die of SIGSEGV when it is
+// ended (by the control handler, from another thread), so the workers end
+// once, together, each end a stretch that no interruption cuts.  Every wait
+// and wake here is parking.h's, in Linux under Wine: a worker parked, or
+// one that has just reported its part done, is in no request to Wine's
+// server, should the control handler end the process.
 struct Worker {
     unsigned index;
     LONG volatile given = 0;  // the parts given to it so far, one a call
+    HANDLE thread = nullptr;
 };
 
 struct Pool {
-    std::vector<Worker*> workers;  // workers[i] runs part i + 1
-    LONG volatile done = 0;        // the parts done in the current call
-    const std::function<void(unsigned)>* work = nullptr;
+    std::vector<Worker*> workers;                         // workers[i] runs part i + 1
+    LONG volatile done = 0;                               // the parts done in the current call
+    const std::function<void(unsigned)>* work = nullptr;  // none: the workers end
 };
 
-// Never destroyed: the workers wait on its words until the process ends.
+// Never destroyed: a worker that end_threads could not see end still reads it.
 Pool& pool()
 {
     static Pool* const p = new Pool;
@@ -47,6 +48,7 @@ DWORD WINAPI run_worker(void* argument)
     end_unstoppable();  // started: from its first line on, it may be stopped
     for (LONG taken = 0;; ++taken) {
         sleep_while(worker.given, taken);
+        if (!pool().work) return 0;
         (*pool().work)(worker.index);
         InterlockedIncrement(&pool().done);
         wake_sleepers(pool().done);
@@ -70,7 +72,7 @@ void grow(unsigned count)
             end_unstoppable();  // it will not start
             return;
         }
-        CloseHandle(thread);
+        worker->thread = thread;
         p.workers.push_back(worker.release());
     }
 }
@@ -100,6 +102,25 @@ void run_threads(unsigned count, const std::function<void(unsigned)>& work)
     for (unsigned i = given + 1; i < count; ++i) work(i);  // parts without a worker
     for (LONG done; (done = InterlockedCompareExchange(&p.done, 0, 0)) != static_cast<LONG>(given);)
         sleep_while(p.done, done);
+}
+
+void end_threads()
+{
+    Pool& p = pool();
+    if (p.workers.empty()) return;
+    begin_unstoppable(static_cast<long>(p.workers.size()));
+    p.work = nullptr;
+    for (Worker* worker : p.workers) {
+        InterlockedIncrement(&worker->given);
+        wake_sleepers(worker->given);
+    }
+    for (Worker* worker : p.workers) {
+        WaitForSingleObject(worker->thread, INFINITE);
+        CloseHandle(worker->thread);
+        end_unstoppable();
+        delete worker;
+    }
+    p.workers.clear();
 }
 
 }  // namespace tool

@@ -28,12 +28,12 @@ takers() {
     done
 }
 
-# The Linux call that the taker sleeps in: pause, by its number on the
+# The Linux call that the taker sleeps in: futex, by its number on the
 # tool's machine.  Asleep in a Windows wait it would be inside a request to
-# Wine's server, and a process that ends then (as every run does, however
-# it ends) can leave "wine client error" on standard error.
-pause_call=34
-[ "$own" = 14c ] && pause_call=29
+# Wine's server, and a process that the control handler ends then can leave
+# "wine client error" on standard error.
+futex_call=202
+[ "$own" = 14c ] && futex_call=240
 
 # interrupt NAME SIGNAL STATUS WHOM COMMAND...: runs COMMAND in the
 # background, sends SIGNAL to WHOM (the process, its group as a terminal's
@@ -65,8 +65,8 @@ interrupt() {
         fail "$name: the threads that take SIGINT: ${taking:-none} (the main thread is $tool)"
     local call
     call=$(cut -d' ' -f1 "/proc/$tool/task/${taking%% *}/syscall" 2>/dev/null)
-    [ "$call" = "$pause_call" ] && pass "$name: the thread that takes SIGINT sleeps in Linux's pause" ||
-        fail "$name: the thread that takes SIGINT is in Linux call '${call:-none}', not pause ($pause_call)"
+    [ "$call" = "$futex_call" ] && pass "$name: the thread that takes SIGINT sleeps in Linux's futex" ||
+        fail "$name: the thread that takes SIGINT is in Linux call '${call:-none}', not futex ($futex_call)"
     case $whom in
         group) kill "-$signal" -- "-$pid" ;;
         wine) kill "-$signal" "$tool" ;;
