@@ -30,7 +30,15 @@ timed() {
     echo "sort: $name: exit $status, $seconds s, peak resident memory $((kib / 1024)) MiB"
     [ "$status" -eq 0 ] || exit 1
 }
-tool=("$win/wine-run" "$win/bin/tervik.exe")
+# Through wine-test-run: a run that Wine's own process spoils (it loses
+# its server at the start, or dies after the program ended) is made once
+# more and written to the tree's Testing/wine-crashes.log, which the end
+# shows, so that neither reads as a fault of the sort.
+tool=("$win/wine-test-run" "$win/bin/tervik.exe")
+crashes=$win/Testing/wine-crashes.log
+crashes_before=$(wc -l <"$crashes" 2>/dev/null || echo 0)
+wine_faults() { tail -n +"$((crashes_before + 1))" "$crashes" 2>/dev/null | sed 's/^/sort: Wine: /'; }
+trap 'wine_faults; rm -rf "$work"' EXIT
 timed "tervik sort" "${tool[@]}" sort -T "$work" -o "$work/out.txt" "$work/in.txt"
 ours=$seconds
 timed "LC_ALL=C sort" env LC_ALL=C sort -S 256M -T "$work" -o "$work/bytewise.txt" "$work/in.txt"
