@@ -55,6 +55,7 @@ need zip                        command -v zip
 need gnuplot-nox                command -v gnuplot
 need time                       test -x /usr/bin/time
 need valgrind                   command -v valgrind
+need strace                     command -v strace
 need python3                    test -x /usr/bin/python3
 need clang-format               command -v clang-format
 need shellcheck                 command -v shellcheck
