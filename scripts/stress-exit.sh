@@ -3,7 +3,10 @@
 # by busy loops, and counts each run that says more than its own words on
 # standard error (Wine's "wine client error" when the process ends while a
 # thread of it is inside a request to the wine server) or ends with another
-# status than its own.  A script to find faults with, not a test: it takes
+# status than its own.  A Wine process that lost its server before the
+# program ran ("wine client error:0:", its first thread without an id yet,
+# status 1: see docs/reliability.md) is Wine's start, not the tool's end,
+# and is counted apart.  A script to find faults with, not a test: it takes
 # as long as it is told.
 #   scripts/stress-exit.sh [RUNS] [CORES] [BUSY]
 # RUNS rounds (default 200) of each command, on the CPUs CORES (taskset's
@@ -35,21 +38,24 @@ done
 # of which must end with STATUS and, when SPEECH is quiet, say nothing on
 # standard error (and never anything of Wine's); 1 when one did not.
 stress() {
-    local name=$1 want=$2 speech=$3 run status said noise=0 wrong=0
+    local name=$1 want=$2 speech=$3 run status said noise=0 wrong=0 unstarted=0
     shift 3
     for ((run = 1; run <= runs; run++)); do
         taskset -c "$cores" "$tree/wine-run" "$tool" "$@" >/dev/null 2>"$work/err"
         status=$?
         said=$(cat "$work/err")
-        if { [ "$speech" = quiet ] && [ -n "$said" ]; } || [[ "$said" == *wine* ]]; then
+        if [ $status -eq 1 ] && [[ "$said" == "wine client error:0: "* ]]; then
+            unstarted=$((unstarted + 1))
+        elif { [ "$speech" = quiet ] && [ -n "$said" ]; } || [[ "$said" == *wine* ]]; then
             noise=$((noise + 1))
             echo "$name run $run: status $status, stderr '$(head -c 200 "$work/err" | tr '\n' ' ')'"
         elif [ $status -ne "$want" ]; then
             wrong=$((wrong + 1))
-            echo "$name run $run: status $status"
+            echo "$name run $run: status $status, stderr '$(head -c 200 "$work/err" | tr '\n' ' ')'"
         fi
     done
-    echo "$name: $runs runs, $noise with noise on standard error, $wrong with a wrong status"
+    echo "$name: $runs runs, $noise with noise on standard error, $wrong with a wrong status" \
+        "($unstarted lost Wine's server before the start)"
     [ $((noise + wrong)) -eq 0 ]
 }
 
