@@ -28,9 +28,9 @@ seconds() {
 # Through wine-test-run, as in soak-sort.sh: a run spoilt by Wine's own
 # process is made once more and logged, and the end shows it.
 tool=("$win/wine-test-run" "$win/bin/tervik.exe" sort -T "$work")
-crashes=$win/Testing/wine-crashes.log
-crashes_before=$({ wc -l <"$crashes"; } 2>/dev/null || echo 0)
-wine_faults() { tail -n +"$((crashes_before + 1))" "$crashes" 2>/dev/null | sed 's/^/sort: Wine: /'; }
+# shellcheck source=scripts/wine-faults.sh
+. "$(dirname "$0")/wine-faults.sh"
+watch_wine_faults "$win"
 trap 'wine_faults; rm -rf "$work"' EXIT
 bytewise=(env LC_ALL=C sort -S 256M -T "$work")
 declare -a ours1 theirs1 ours theirs

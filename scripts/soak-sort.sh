@@ -35,9 +35,9 @@ timed() {
 # more and written to the tree's Testing/wine-crashes.log, which the end
 # shows, so that neither reads as a fault of the sort.
 tool=("$win/wine-test-run" "$win/bin/tervik.exe")
-crashes=$win/Testing/wine-crashes.log
-crashes_before=$({ wc -l <"$crashes"; } 2>/dev/null || echo 0)
-wine_faults() { tail -n +"$((crashes_before + 1))" "$crashes" 2>/dev/null | sed 's/^/sort: Wine: /'; }
+# shellcheck source=scripts/wine-faults.sh
+. "$(dirname "$0")/wine-faults.sh"
+watch_wine_faults "$win"
 trap 'wine_faults; rm -rf "$work"' EXIT
 timed "tervik sort" "${tool[@]}" sort -T "$work" -o "$work/out.txt" "$work/in.txt"
 ours=$seconds
