@@ -19,9 +19,10 @@ runs=${1:-200} cores=${2:-0,1} busy=${3:-2}
 tree=${TREE:-$root/build/win}
 tool=${TOOL:-$tree/bin/tervik.exe}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tervik-exit.XXXXXX")
-competitors=()
+# shellcheck source=scripts/busy-loops.sh
+. "$root/scripts/busy-loops.sh"
 cleanup() {
-    [ ${#competitors[@]} -gt 0 ] && kill "${competitors[@]}" 2>/dev/null
+    stop_busy_loops
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,10 +30,7 @@ trap cleanup EXIT
 printf 'a b\nc d\ne f\n' >"$work/sorted.txt"
 perl -e 'srand 7; print map { join("", map { chr(97 + int rand 26) } 1 .. 1 + int rand 12), "\n" } 1 .. 20000' \
     >"$work/small.txt"
-for ((i = 0; i < busy; i++)); do
-    taskset -c "$cores" sh -c 'while :; do :; done' &
-    competitors+=($!)
-done
+start_busy_loops "$cores" "$busy"
 
 # stress NAME STATUS SPEECH ARGS...: RUNS runs of the tool with ARGS, each
 # of which must end with STATUS and, when SPEECH is quiet, say nothing on

@@ -22,9 +22,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-500} loops=${2:-4} cores=${3:-0,1} busy=${4:-6}
 via=${VIA:-wine} tree=${TREE:-$root/build/win} hang=${HANG:-30}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tervik-stress.XXXXXX")
-competitors=()
+# shellcheck source=scripts/busy-loops.sh
+. "$root/scripts/busy-loops.sh"
 cleanup() {
-    [ ${#competitors[@]} -gt 0 ] && kill "${competitors[@]}" 2>/dev/null
+    stop_busy_loops
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,10 +34,7 @@ perl -e 'srand 7; my $text = join "", map { chr(97 + int rand 26) } 1 .. 1 << 20
     for (1 .. 600000) { print substr($text, rand((1 << 20) - 20), 1 + int rand 20), "\n" }' >"$work/big.txt"
 # The whole output, which a signal that comes after the rename may leave.
 "$tree/wine-run" "$tree/bin/tervik.exe" sort -o "$work/sorted.txt" "$work/big.txt" || exit 2
-for ((i = 0; i < busy; i++)); do
-    taskset -c "$cores" sh -c 'while :; do :; done' &
-    competitors+=($!)
-done
+start_busy_loops "$cores" "$busy"
 start=$(date +%s.%N)
 taskset -c "$cores" "$tree/wine-run" "$tree/bin/tervik.exe" sort -S 1M -T "$work" -o "$work/timed.txt" "$work/big.txt"
 longest=$(awk -v start="$start" -v end="$(date +%s.%N)" 'BEGIN { printf "%.3f", end - start }')
